@@ -159,13 +159,21 @@ class Reader {
             lex_.Fail(t.line, "a design starts with 'object'");
         }
         ReadObject(nullptr, t.line);
+        int endLine = lex_.Line();
         Token rest = lex_.Take();
         if (rest.kind != Token::Kind::End) {
             lex_.Fail(rest.line, "text after the form's 'end'");
         }
+        // Both tables must match the design: a published field without a component, or
+        // a handler bound to no event, means a name was changed on one side only.
         for (const auto& [name, assign] : bindings_.Fields()) {
             if (assigned_.count(name) == 0) {
-                throw Exception(file_ + ": the design has no component for field " + name);
+                lex_.Fail(endLine, "no component for the published field " + name);
+            }
+        }
+        for (const auto& [name, handler] : bindings_.Handlers()) {
+            if (used_.count(name) == 0) {
+                lex_.Fail(endLine, "the handler " + name + " is bound to no event");
             }
         }
     }
@@ -238,6 +246,7 @@ class Reader {
                 if (!component->SetEvent(prop.text, handler->second)) {
                     lex_.Fail(prop.line, "unknown event " + prop.text + " of " + cls);
                 }
+                used_.insert(handler->first);
             } else if (!component->SetProperty(prop.text, value)) {
                 lex_.Fail(prop.line, "unknown property " + prop.text + " of " + cls);
             }
@@ -318,6 +327,7 @@ class Reader {
     Lexer lex_;
     const DesignBindings& bindings_;
     std::set<std::string> assigned_;
+    std::set<std::string> used_;
 };
 
 }  // namespace
