@@ -12,7 +12,7 @@
 #include "platform/Application.h"
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         app_ = std::make_unique<TApplication>(argc_, argv_);
         Application = app_.get();
@@ -30,7 +30,7 @@ protected:
 
     std::vector<std::string> errors;
 
-private:
+  private:
     int argc_ = 1;
     char name_[8] = "test";
     char* argv_[2] = {name_, nullptr};

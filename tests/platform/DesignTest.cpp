@@ -54,8 +54,7 @@ end
 
 TEST_F(DesignTest, BuildsComponentsWithTheirValuesAndHandlers) {
     TTestForm form(Application, GoodDesign,
-                   {"Label1", "Memo1", "Button1", "Menu1", "Bar1", "Item1", "FormCreate",
-                    "Click"});
+                   {"Label1", "Memo1", "Button1", "Menu1", "Bar1", "Item1", "FormCreate", "Click"});
     EXPECT_EQ(form.Name(), "TestForm");
     EXPECT_EQ(form.Caption(), "It's a test");
     EXPECT_EQ(form.ClientWidth(), 200);
@@ -163,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "object F: TTestForm\nend\n",
                   {"Click"},
                   "test.dfm line 2: the handler Click is bound to no event"},
-        Malformed{"form of another class", "object F: TOtherForm\nend\n", {},
+        Malformed{"form of another class",
+                  "object F: TOtherForm\nend\n",
+                  {},
                   "test.dfm line 1: the form is a TTestForm, not a TOtherForm"},
         Malformed{"menu item inside a label",
                   "object F: TTestForm\n  object Label1: TLabel\n    object Item1: TMenuItem\n"
@@ -179,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "    Picture.File = 'pictures/none.bmp'\n  end\nend\n",
                   {"Image1"},
                   "test.dfm line 3: Picture.File: cannot read picture 'pictures/none.bmp'"},
-        Malformed{"text after the end", "object F: TTestForm\nend\nend\n", {},
+        Malformed{"text after the end",
+                  "object F: TTestForm\nend\nend\n",
+                  {},
                   "test.dfm line 3: text after the form's 'end'"}),
     [](const ::testing::TestParamInfo<Malformed>& info) {
         std::string name;

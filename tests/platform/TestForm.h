@@ -12,7 +12,7 @@
 #include "platform/Menu.h"
 
 class TTestForm : public TForm {
-public:
+  public:
     TLabel* Label1 = nullptr;
     TButton* Button1 = nullptr;
     TButton* Button2 = nullptr;
@@ -58,21 +58,21 @@ public:
             }
             return false;
         };
-#define FIELD(name)       \
-    if (want(#name)) {    \
+#define FIELD(name)           \
+    if (want(#name)) {        \
         b.Field(#name, name); \
     }
-        FIELD(Label1) FIELD(Button1) FIELD(Button2) FIELD(Memo1) FIELD(Edit1) FIELD(Image1)
-        FIELD(Speed1) FIELD(Status1) FIELD(Menu1) FIELD(Bar1) FIELD(Drop1) FIELD(Item1)
-        FIELD(Line1)
+        FIELD(Label1)
+        FIELD(Button1) FIELD(Button2) FIELD(Memo1) FIELD(Edit1) FIELD(Image1) FIELD(Speed1)
+            FIELD(Status1) FIELD(Menu1) FIELD(Bar1) FIELD(Drop1) FIELD(Item1) FIELD(Line1)
 #undef FIELD
 #define HANDLER(name)                             \
     if (want(#name)) {                            \
         b.Handler(#name, this, &TTestForm::name); \
     }
-        HANDLER(FormCreate) HANDLER(FormClose) HANDLER(FormKeyDown) HANDLER(Click)
-        HANDLER(DblClick) HANDLER(MouseDown)
+                HANDLER(FormCreate) HANDLER(FormClose) HANDLER(FormKeyDown) HANDLER(Click)
+                    HANDLER(DblClick) HANDLER(MouseDown)
 #undef HANDLER
-        LoadDesignText(*this, "test.dfm", design, b);
+                        LoadDesignText(*this, "test.dfm", design, b);
     }
 };
