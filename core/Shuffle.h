@@ -1,0 +1,28 @@
+// core: the random start arrangement of the board.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Board.h"
+
+namespace core {
+
+// Where a shuffle takes its seed from. The default is the calendar clock in whole
+// seconds; tests replace it to pin a deal.
+using SeedSource = std::uint32_t (*)();
+
+// The current calendar time in whole seconds since 1970-01-01 00:00:00 UTC.
+std::uint32_t ClockSeed();
+
+// Replaces the seed source for every later Shuffle; nullptr restores the clock.
+void SetSeedSource(SeedSource source);
+
+// Deals a random arrangement into the grid, seeding the generator afresh from the
+// seed source. Two shuffles that take the same seed deal the same board.
+void Shuffle(Grid& grid);
+
+// The deal for one seed: numbers 1..16 drawn until each has come once (repeats are
+// discarded), laid out row by row, then made solvable. The border ends up all 0.
+void Deal(Grid& grid, std::uint32_t seed);
+
+}  // namespace core

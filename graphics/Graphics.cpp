@@ -1,0 +1,1 @@
+// graphics: tiles and board drawing (filled in by the drawing layer).

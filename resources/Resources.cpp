@@ -1,0 +1,1 @@
+// resources: holder of the embedded resource data.

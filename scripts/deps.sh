@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a build needs, when they are missing.
+#   scripts/deps.sh play    what building and running the game needs
+#   scripts/deps.sh test    that, plus the test suite's and benchmarks' tools
+set -euo pipefail
+
+play_packages=(cmake g++ make qt6-base-dev fonts-liberation)
+test_packages=("${play_packages[@]}" googletest libgtest-dev libbenchmark-dev
+               xvfb xdotool imagemagick x11-utils libx11-dev clang-format)
+
+case "${1:-}" in
+    play) wanted=("${play_packages[@]}") ;;
+    test) wanted=("${test_packages[@]}") ;;
+    *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    [ "$status" = installed ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    as_root=(sudo)
+fi
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,6 @@
+// ui: the program's entry routine.
+#include "ui/WinMain.h"
+
+int WinMain() {
+    return 0;
+}
