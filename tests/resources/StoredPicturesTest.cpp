@@ -1,5 +1,5 @@
-// The stored pictures and the icon have the formats that the specification gives (Part 2.1
-// source pictures, Part 4.1 About picture, the 16-colour icon): read with plain C++, no Qt.
+// The stored puzzle pictures, the About picture and the 16-colour icon keep the sizes, bit
+// depths, colour tables and row order the program is built for: read with plain C++, no Qt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
