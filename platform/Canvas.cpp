@@ -1,6 +1,7 @@
 // platform: the canvas operations, on the bitmap's pixel buffer.
 #include "platform/Canvas.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -20,12 +21,21 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
         return;
     }
     const auto bytes = static_cast<std::size_t>(s.Width()) * sizeof(std::uint32_t);
-    // Rows are copied in the order that keeps an overlapping copy on one surface correct;
-    // memmove does the same within a row.
-    const bool upwards = &from == &surface_ && dy > 0;
-    for (int i = 0; i < s.Height(); ++i) {
-        const int y = upwards ? s.Bottom - 1 - i : s.Top + i;
-        std::memmove(surface_.ScanLine(y + dy) + s.Left + dx, from.ScanLine(y) + s.Left, bytes);
+    const std::ptrdiff_t fromStride = from.Width();
+    const std::ptrdiff_t toStride = surface_.Width();
+    const std::uint32_t* in = from.ScanLine(s.Top) + s.Left;
+    std::uint32_t* out = surface_.ScanLine(s.Top + dy) + s.Left + dx;
+    if (&from != &surface_) {
+        for (int i = 0; i < s.Height(); ++i) {
+            std::memcpy(out + i * toStride, in + i * fromStride, bytes);
+        }
+        return;
+    }
+    // One surface: rows are copied in the order that keeps an overlapping copy correct
+    // (bottom-up when moving down), and memmove does the same within a row.
+    for (int k = 0; k < s.Height(); ++k) {
+        const int i = dy > 0 ? s.Height() - 1 - k : k;
+        std::memmove(out + i * toStride, in + i * fromStride, bytes);
     }
 }
 
@@ -56,10 +66,31 @@ void TCanvas::MoveTo(int x, int y) {
 
 void TCanvas::LineTo(int x, int y) {
     const std::uint32_t pixel = ColorToPixel(Pen.Color);
-    // Bresenham from the current position; the loop stops before the end point. For a
-    // horizontal or vertical line this is exactly the pixels from start up to the end.
-    int cx = penPos_.X;
-    int cy = penPos_.Y;
+    const TPoint from = penPos_;
+    penPos_ = TPoint{x, y};
+    if (from == penPos_) {
+        return;
+    }
+    if (from.X == x || from.Y == y) {
+        // Horizontal or vertical: the span from the start point up to the end point,
+        // the end left out, clipped to the surface.
+        const bool across = from.Y == y;
+        const int a = across ? from.X : from.Y;
+        const int b = across ? x : y;
+        const TRect span = across ? TRect(std::min(a, b + 1), y, std::max(a + 1, b), y + 1)
+                                  : TRect(x, std::min(a, b + 1), x + 1, std::max(a + 1, b));
+        const TRect r = Intersect(span, TRect(0, 0, surface_.Width(), surface_.Height()));
+        for (int py = r.Top; py < r.Bottom; ++py) {
+            std::uint32_t* row = surface_.ScanLine(py);
+            for (int px = r.Left; px < r.Right; ++px) {
+                row[px] = pixel;
+            }
+        }
+        return;
+    }
+    // Other lines by Bresenham from the start point; the loop stops before the end point.
+    int cx = from.X;
+    int cy = from.Y;
     const int ax = std::abs(x - cx);
     const int ay = std::abs(y - cy);
     const int sx = cx < x ? 1 : -1;
@@ -77,7 +108,6 @@ void TCanvas::LineTo(int x, int y) {
             cy += sy;
         }
     }
-    penPos_ = TPoint{x, y};
 }
 
 TColor TCanvas::Pixels(int x, int y) const {
