@@ -138,6 +138,16 @@ TEST_F(StoredPicture, A4BitBmpIsDecoded) {
     EXPECT_EQ(canvas.Pixels(2, 1), RGBColor(0, 0, 0));
 }
 
+TEST(Image, AStoredPictureIsReadFromAQtResourcePath) {
+    // The same 3×2 picture as Write4BitBmp, built into the test binary.
+    TImage image;
+    image.LoadFromFile(":/fixtures/four.bmp");
+    ASSERT_NE(image.Picture(), nullptr);
+    EXPECT_EQ(image.Picture()->Width(), 3);
+    EXPECT_EQ(image.Canvas()->Pixels(2, 0), RGBColor(0, 0, 255));
+    EXPECT_EQ(image.Canvas()->Pixels(1, 1), RGBColor(0, 255, 255));
+}
+
 TEST_F(StoredPicture, APictureThatCannotBeReadRaisesAnExceptionNamingThePath) {
     const std::string missing = PathOf("missing.bmp");
     QFile junk(QString::fromStdString(PathOf("junk.bmp")));
