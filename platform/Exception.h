@@ -1,16 +1,13 @@
-// platform: the class library's exception, the one the program catches and shows.
+// platform: the class library's exception class. Raised at the edges (stored pictures,
+// window designs); the application object shows its message.
 #pragma once
 
-#include <exception>
+#include <stdexcept>
 #include <string>
-#include <utility>
 
-class Exception : public std::exception {
+class Exception : public std::runtime_error {
   public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
-    const std::string& Message() const { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
 
-  private:
-    std::string message_;
+    std::string Message() const { return what(); }
 };

@@ -1,62 +1,136 @@
-// platform: the image control over a plain widget that paints its picture unscaled.
+// platform: the image control's bitmap, its stored picture (decoded by Qt), its widget
+// and Refresh.
 #include "platform/Image.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QScreen>
+#include <QString>
 #include <QWidget>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "platform/Exception.h"
-#include "platform/QtBridge.h"
 
 namespace {
+
+bool pacing = true;
+std::chrono::steady_clock::time_point lastFrame;
+
+// Paints the held bitmap at the widget's top-left corner at its own size. On a dense
+// screen each pixel becomes a block of device pixels, never a blend of neighbours.
 class ImageWidget : public QWidget {
   public:
     explicit ImageWidget(TImage* image) : image_(image) {}
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        if (!image_->HasPicture()) {
+        const TBitmap* bitmap = image_->Picture();
+        if (bitmap == nullptr || bitmap->Width() == 0 || bitmap->Height() == 0) {
             return;
         }
+        QImage view(reinterpret_cast<const uchar*>(bitmap->Bits()), bitmap->Width(),
+                    bitmap->Height(), bitmap->Width() * 4, QImage::Format_RGB32);
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(QRect(QPoint(0, 0), image_->Picture().size()), image_->Picture());
+        p.drawImage(QRect(0, 0, bitmap->Width(), bitmap->Height()), view);
     }
 
   private:
     TImage* image_;
 };
+
 }  // namespace
 
-TImage::TImage(TComponent* Owner) : TControl(Owner), picture_(std::make_unique<QImage>()) {
+void SetFramePacing(bool on) {
+    pacing = on;
+}
+
+TImage::TImage(TComponent* Owner) : TControl(Owner) {
     SetWidget(new ImageWidget(this));
+    SetBounds(0, 0, 105, 105);
+    presenter_ = [this](const TBitmap&) { Present(); };
 }
 
 TImage::~TImage() = default;
 
-void TImage::LoadPicture(const std::string& resource) {
-    QImageReader reader(":/" + ToQString(resource));
+TCanvas* TImage::Canvas() {
+    if (!bitmap_) {
+        bitmap_ = std::make_unique<TBitmap>();
+        bitmap_->SetSize(Width(), Height());
+    }
+    Widget()->update();  // whatever is drawn shows at the next paint
+    return bitmap_->Canvas();
+}
+
+void TImage::LoadFromFile(const std::string& path) {
+    QImageReader reader(QString::fromStdString(path));
     QImage image = reader.read();
     if (image.isNull()) {
-        throw DesignValueError("cannot read picture '" + resource +
-                               "': " + FromQString(reader.errorString()));
+        throw Exception("Cannot read the picture " + path + ": " +
+                        reader.errorString().toStdString());
     }
-    *picture_ = image.convertToFormat(QImage::Format_RGB32);
+    image = image.convertToFormat(QImage::Format_RGB32);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        std::memcpy(bitmap->ScanLine(y), image.constScanLine(y),
+                    static_cast<std::size_t>(image.width()) * sizeof(std::uint32_t));
+    }
+    bitmap_ = std::move(bitmap);
     Widget()->update();
 }
 
-bool TImage::HasPicture() const {
-    return !picture_->isNull();
+void TImage::Refresh() {
+    ++refreshCount_;
+    if (!bitmap_) {
+        return;
+    }
+    if (presenter_) {
+        presenter_(*bitmap_);
+    }
+    if (frameHook_) {
+        frameHook_(*bitmap_);
+    }
 }
 
-const QImage& TImage::Picture() const {
-    return *picture_;
+void TImage::Present() {
+    QWidget* widget = Widget();
+    widget->repaint();
+    if (!pacing || !widget->isVisible() || widget->window()->isMinimized()) {
+        return;
+    }
+    // The frame is on the screen once the window system has taken it; the next one
+    // waits for the screen's next refresh interval, so a slide takes as long on every
+    // machine.
+    QGuiApplication::sync();
+    QScreen* screen = widget->screen();
+    double hz = screen != nullptr ? screen->refreshRate() : 60.0;
+    if (hz < 1.0) {
+        hz = 60.0;
+    }
+    auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / hz));
+    auto now = std::chrono::steady_clock::now();
+    auto next = lastFrame + interval;
+    if (next > now) {
+        std::this_thread::sleep_until(next);
+        lastFrame = next;
+    } else {
+        lastFrame = now;
+    }
 }
 
 bool TImage::SetProperty(const std::string& name, const DesignValue& value) {
     if (name == "Picture.File") {
-        LoadPicture(value.AsString());
+        try {
+            LoadFromFile(":/" + value.AsString());
+        } catch (const Exception& e) {
+            throw DesignValueError(e.Message());
+        }
     } else if (name == "ShowHint") {
         showHint_ = value.AsBool();
     } else if (name == "ParentShowHint") {

@@ -1,28 +1,71 @@
-// platform: the image control (window side; its drawing surface comes with the
-// bitmaps and canvases).
+// platform: TImage, the image control: it holds a bitmap (a stored picture, or one made
+// at the first use of its Canvas), paints it unscaled at its top-left corner, and puts
+// each frame on the screen at Refresh.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include "platform/Control.h"
-
-class QImage;
 
 class TImage : public TControl {
   public:
-    explicit TImage(TComponent* Owner);
+    // Receives the image's bitmap at a Refresh.
+    using FrameHook = std::function<void(const TBitmap& frame)>;
+
+    // Starts at the class library's default size, 105×105.
+    explicit TImage(TComponent* Owner = nullptr);
     ~TImage() override;
 
-    // Loads a stored picture from the embedded resources ("pictures/picture1.bmp").
-    void LoadPicture(const std::string& resource);
-    bool HasPicture() const;
-    const QImage& Picture() const;
+    // The canvas of the held bitmap. With none held, the first call creates one of the
+    // control's Width()×Height() at that moment (white), which the image then keeps:
+    // later changes of the control's size do not resize it. What is drawn there shows
+    // at the control's next paint.
+    TCanvas* Canvas();
 
+    // The held bitmap, or nullptr while there is none.
+    TBitmap* Picture() { return bitmap_.get(); }
+    const TBitmap* Picture() const { return bitmap_.get(); }
+
+    // Replaces the held bitmap by the stored picture at `path`: a file, or a Qt resource
+    // (":/pictures/picture1.bmp"). Any format Qt's image reader decodes (the game's are
+    // 8-bit and 4-bit BMP) is converted into the bitmap's 32-bit format at its own size.
+    // Throws Exception, naming the path, when the picture cannot be read; the held
+    // bitmap is then unchanged.
+    void LoadFromFile(const std::string& path);
+
+    // Shows one frame: counts it, calls the presenter and then the frame hook, each if
+    // set and only while a bitmap is held. The presenter, unless replaced, repaints the
+    // control on the screen before it returns and, while its window is visible, paces
+    // frames to the screen's refresh interval.
+    void Refresh() override;
+
+    // The number of Refresh calls so far.
+    int RefreshCount() const { return refreshCount_; }
+
+    // Replaces the function that puts the held bitmap on the screen.
+    void SetPresenter(FrameHook presenter) { presenter_ = std::move(presenter); }
+
+    // For tests: observes every frame (nullptr: none).
+    void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
+
+    // Design properties: Picture.File names a stored picture among the resources.
     bool SetProperty(const std::string& name, const DesignValue& value) override;
 
   private:
-    std::unique_ptr<QImage> picture_;
+    void Present();
+
+    std::unique_ptr<TBitmap> bitmap_;
+    int refreshCount_ = 0;
+    FrameHook presenter_;
+    FrameHook frameHook_;
     bool showHint_ = false;
     bool parentShowHint_ = true;
 };
+
+// Turns the pacing of Refresh to the screen's refresh interval on or off. It is on
+// unless a test turns it off; the program never does.
+void SetFramePacing(bool on);

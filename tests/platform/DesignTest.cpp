@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "object F: TTestForm\n  object Image1: TImage\n"
                   "    Picture.File = 'pictures/none.bmp'\n  end\nend\n",
                   {"Image1"},
-                  "test.dfm line 3: Picture.File: cannot read picture 'pictures/none.bmp'"},
+                  "test.dfm line 3: Picture.File: Cannot read the picture :/pictures/none.bmp"},
         Malformed{"text after the end",
                   "object F: TTestForm\nend\nend\n",
                   {},

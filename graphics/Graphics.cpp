@@ -1,1 +1,0 @@
-// graphics: tiles and board drawing (filled in by the drawing layer).

@@ -1,0 +1,137 @@
+// Test fixture for the tile set and the board drawing: five generated 128×128 8-bit BMP
+// pictures in picture holders, the working bitmaps set up as FormCreate does, and
+// the two board views at 128×128. A known palette makes the bevel colours exact.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Board.h"
+#include "graphics/BoardView.h"
+#include "graphics/Tiles.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+
+namespace fixture {
+
+constexpr QRgb Shadow = qRgb(0x40, 0x41, 0x42);
+constexpr QRgb Highlight = qRgb(0xF0, 0xF1, 0xF2);
+
+inline std::uint32_t Pixel(QRgb rgb) {
+    return 0xFF000000u | rgb;
+}
+
+// The colour of pixel (x, y) of fixture picture p (1..5): a 256-entry colour table of
+// its own, indexed by a value that differs between neighbouring pixels.
+inline QRgb PictureColour(int p, int x, int y) {
+    const int i = (x + 3 * y) & 255;
+    return qRgb(i, (255 - i + 40 * p) & 255, p * 50);
+}
+
+inline std::string WritePicture(const QTemporaryDir& dir, int p) {
+    QImage picture(128, 128, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < 256; ++i) {
+        table.push_back(PictureColour(p, i, 0));
+    }
+    picture.setColorTable(table);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            picture.setPixel(x, y, static_cast<uint>((x + 3 * y) & 255));
+        }
+    }
+    const std::string path = dir.filePath(QString("picture%1.bmp").arg(p)).toStdString();
+    EXPECT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+    return path;
+}
+
+// The pixels of a bitmap, row by row.
+using Frame = std::vector<std::uint32_t>;
+
+inline Frame Snapshot(const TBitmap& bitmap) {
+    const std::uint32_t* bits = bitmap.Bits();
+    return Frame(bits, bits + static_cast<std::size_t>(bitmap.Width()) * bitmap.Height());
+}
+
+class Scene : public ::testing::Test {
+  protected:
+    Scene() {
+        QPalette palette = QGuiApplication::palette();
+        palette.setColor(QPalette::Active, QPalette::Dark, QColor(Shadow));
+        palette.setColor(QPalette::Active, QPalette::Light, QColor(Highlight));
+        QGuiApplication::setPalette(palette);
+        for (int p = 1; p <= 5; ++p) {
+            holders_[p - 1] = std::make_unique<TImage>();
+            holders_[p - 1]->LoadFromFile(WritePicture(dir_, p));
+        }
+        // Program start, then InitView and CreateTiles, in the game window's order.
+        PictureBmp = std::make_unique<TBitmap>();
+        BackBmp = std::make_unique<TBitmap>();
+        for (TImage* view : {&Sample, &Area}) {
+            view->SetWidth(128);
+            view->SetHeight(128);
+        }
+        graphics::SizeBitmaps(*PictureBmp, *BackBmp);
+        graphics::FillBackdrop(*BackBmp, Area.Width(), Area.Height());
+        graphics::CreateTiles(TileBmp);
+        core::SetSolved(SampleBoard);
+        core::SetSolved(Board);
+    }
+    ~Scene() override {
+        graphics::FreeBitmaps(TileBmp, BackBmp, PictureBmp);
+        QGuiApplication::setPalette(savedPalette_);
+    }
+
+    graphics::TileSet Set() {
+        graphics::PictureHolders pictures{};
+        for (int i = 0; i < 5; ++i) {
+            pictures[i] = holders_[i].get();
+        }
+        return graphics::TileSet{PictureBmp.get(), BackBmp.get(), &TileBmp, pictures};
+    }
+    graphics::BoardViews Views() { return graphics::BoardViews{&Area, &Sample}; }
+    void DrawAll(int pictureNo = 1) {
+        graphics::DrawAll(Set(), Views(), pictureNo, Board, SampleBoard);
+    }
+
+    // Pixel (x, y) of the picture cell of tile n in fixture picture p.
+    static std::uint32_t TilePicturePixel(int p, int n, int x, int y) {
+        return Pixel(PictureColour(p, (n - 1) % 4 * 32 + x, (n - 1) / 4 * 32 + y));
+    }
+
+    // The pixel that the bevel rule gives tile n of picture p at (x, y).
+    static std::uint32_t ExpectedTilePixel(int p, int n, int x, int y) {
+        if (x == 0 || (y == 0 && x <= 30)) {
+            return Pixel(Highlight);
+        }
+        if (x == 31 || (y == 31 && x >= 1)) {
+            return Pixel(Shadow);
+        }
+        return TilePicturePixel(p, n, x, y);
+    }
+
+    QPalette savedPalette_ = QGuiApplication::palette();
+    QTemporaryDir dir_;
+    std::array<std::unique_ptr<TImage>, 5> holders_;
+
+  public:
+    std::unique_ptr<TBitmap> PictureBmp;
+    std::unique_ptr<TBitmap> BackBmp;
+    graphics::TileTable TileBmp;
+    TImage Area;
+    TImage Sample;
+    core::Grid Board{};
+    core::Grid SampleBoard{};
+};
+
+}  // namespace fixture

@@ -1,0 +1,200 @@
+// Tests of the image control: its canvas made at first use, stored pictures decoded from
+// BMP files, and Refresh as the point where frames are shown.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "platform/Exception.h"
+#include "platform/Image.h"
+
+namespace {
+
+TEST(Image, FirstUseOfCanvasMakesABitmapOfTheControlsSizeThen) {
+    TImage image;
+    EXPECT_EQ(image.Picture(), nullptr);
+    image.SetWidth(128);
+    image.SetHeight(64);
+    TCanvas* canvas = image.Canvas();
+    ASSERT_NE(image.Picture(), nullptr);
+    EXPECT_EQ(image.Picture()->Width(), 128);
+    EXPECT_EQ(image.Picture()->Height(), 64);
+    EXPECT_EQ(image.Picture()->Canvas(), canvas);
+    // A later resize of the control leaves the bitmap as it is.
+    image.SetWidth(32);
+    EXPECT_EQ(image.Canvas(), canvas);
+    EXPECT_EQ(image.Picture()->Width(), 128);
+}
+
+TEST(Image, StartsAtTheClassLibrarysDefaultSize) {
+    TImage image;
+    EXPECT_EQ(image.Width(), 105);
+    EXPECT_EQ(image.Height(), 105);
+}
+
+// The colour of pixel (x, y) of the 8-bit fixture: a 256-entry table indexed by a value
+// that differs between neighbours.
+QRgb Indexed8Colour(int x, int y) {
+    const int i = (x + 3 * y) & 255;
+    return qRgb(i, 255 - i, (i * 37) & 255);
+}
+
+class StoredPicture : public ::testing::Test {
+  protected:
+    std::string PathOf(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+    std::string Write8BitBmp(int width, int height) {
+        QImage picture(width, height, QImage::Format_Indexed8);
+        std::vector<QRgb> table;
+        for (int i = 0; i < 256; ++i) {
+            table.push_back(Indexed8Colour(i, 0));
+        }
+        picture.setColorTable(QList<QRgb>(table.begin(), table.end()));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                picture.setPixel(x, y, static_cast<uint>((x + 3 * y) & 255));
+            }
+        }
+        const std::string path = PathOf("eight.bmp");
+        EXPECT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+        return path;
+    }
+
+    // A 4-bit BMP, 3×2, bottom-up, made by hand (Qt writes no 4-bit BMP): row 0 is
+    // colours 1 2 3, row 1 colours 4 5 0.
+    std::string Write4BitBmp() {
+        const QRgb table[16] = {qRgb(0, 0, 0),   qRgb(255, 0, 0),   qRgb(0, 255, 0),
+                                qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 255, 255)};
+        QByteArray data;
+        const auto put16 = [&](int v) {
+            data.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+        };
+        const auto put32 = [&](int v) {
+            put16(v & 0xFFFF);
+            put16((v >> 16) & 0xFFFF);
+        };
+        const int offset = 14 + 40 + 16 * 4;
+        const int rowBytes = 4;  // 3 pixels of 4 bits, padded to 4 bytes
+        data.append("BM");
+        put32(offset + rowBytes * 2);
+        put32(0);
+        put32(offset);
+        put32(40);  // BITMAPINFOHEADER
+        put32(3);
+        put32(2);
+        put16(1);
+        put16(4);
+        put32(0);  // BI_RGB
+        put32(rowBytes * 2);
+        put32(2835);
+        put32(2835);
+        put32(16);
+        put32(0);
+        for (QRgb c : table) {
+            data.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
+        }
+        data.append(QByteArray("\x45\x00\x00\x00", 4));  // bottom row first: 4 5 0
+        data.append(QByteArray("\x12\x30\x00\x00", 4));  // then the top row: 1 2 3
+        const std::string path = PathOf("four.bmp");
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return path;
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(StoredPicture, An8BitBmpIsDecodedAtItsOwnSize) {
+    TImage image;
+    image.LoadFromFile(Write8BitBmp(37, 21));
+    ASSERT_NE(image.Picture(), nullptr);
+    ASSERT_EQ(image.Picture()->Width(), 37);
+    ASSERT_EQ(image.Picture()->Height(), 21);
+    for (int y = 0; y < 21; ++y) {
+        for (int x = 0; x < 37; ++x) {
+            ASSERT_EQ(image.Picture()->ScanLine(y)[x], 0xFF000000u | Indexed8Colour(x, y))
+                << x << "," << y;
+        }
+    }
+    EXPECT_EQ(image.Canvas(), image.Picture()->Canvas());
+}
+
+TEST_F(StoredPicture, A4BitBmpIsDecoded) {
+    TImage image;
+    image.LoadFromFile(Write4BitBmp());
+    const TCanvas& canvas = *image.Canvas();
+    EXPECT_EQ(canvas.Pixels(0, 0), RGBColor(255, 0, 0));
+    EXPECT_EQ(canvas.Pixels(1, 0), RGBColor(0, 255, 0));
+    EXPECT_EQ(canvas.Pixels(2, 0), RGBColor(0, 0, 255));
+    EXPECT_EQ(canvas.Pixels(0, 1), RGBColor(255, 255, 0));
+    EXPECT_EQ(canvas.Pixels(1, 1), RGBColor(0, 255, 255));
+    EXPECT_EQ(canvas.Pixels(2, 1), RGBColor(0, 0, 0));
+}
+
+TEST(Image, AStoredPictureIsReadFromAQtResourcePath) {
+    // The same 3×2 picture as Write4BitBmp, built into the test binary.
+    TImage image;
+    image.LoadFromFile(":/fixtures/four.bmp");
+    ASSERT_NE(image.Picture(), nullptr);
+    EXPECT_EQ(image.Picture()->Width(), 3);
+    EXPECT_EQ(image.Canvas()->Pixels(2, 0), RGBColor(0, 0, 255));
+    EXPECT_EQ(image.Canvas()->Pixels(1, 1), RGBColor(0, 255, 255));
+}
+
+TEST_F(StoredPicture, APictureThatCannotBeReadRaisesAnExceptionNamingThePath) {
+    const std::string missing = PathOf("missing.bmp");
+    QFile junk(QString::fromStdString(PathOf("junk.bmp")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    for (const std::string& path : {missing, PathOf("junk.bmp"), std::string(":/no/such.bmp")}) {
+        TImage image;
+        try {
+            image.LoadFromFile(path);
+            ADD_FAILURE() << "no exception for " << path;
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find(path), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(image.Picture(), nullptr);
+    }
+}
+
+TEST(ImageRefresh, CountsFramesAndShowsEachToThePresenterThenTheHook) {
+    TImage image;
+    image.SetWidth(2);
+    image.SetHeight(1);
+    std::vector<std::string> calls;
+    image.SetPresenter([&](const TBitmap& frame) {
+        calls.push_back("present " + std::to_string(frame.Canvas()->Pixels(0, 0)));
+    });
+    image.SetFrameHook([&](const TBitmap& frame) {
+        calls.push_back("hook " + std::to_string(frame.Canvas()->Pixels(0, 0)));
+    });
+    image.Canvas()->Brush.Color = clBlack;
+    image.Canvas()->FillRect(TRect(0, 0, 2, 1));
+    image.Refresh();
+    image.Canvas()->Brush.Color = RGBColor(5, 0, 0);
+    image.Canvas()->FillRect(TRect(0, 0, 2, 1));
+    image.Refresh();
+    EXPECT_EQ(image.RefreshCount(), 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"present 0", "hook 0", "present 5", "hook 5"}));
+}
+
+TEST(ImageRefresh, WithoutABitmapCountsButShowsNothing) {
+    TImage image;
+    int frames = 0;
+    image.SetFrameHook([&](const TBitmap&) { ++frames; });
+    image.Refresh();
+    EXPECT_EQ(image.RefreshCount(), 1);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(image.Picture(), nullptr);
+}
+
+}  // namespace
