@@ -98,7 +98,7 @@ void TFont::SetCharset(TFontCharset charset) {
     Changed();
 }
 
-void TFont::SetColor(int color) {
+void TFont::SetColor(TColor color) {
     color_ = color;
     Changed();
 }
@@ -130,7 +130,7 @@ bool TFont::SetProperty(const std::string& name, const DesignValue& value) {
                                                {"DEFAULT_CHARSET", DEFAULT_CHARSET},
                                                {"SHIFTJIS_CHARSET", SHIFTJIS_CHARSET}}));
     } else if (name == "Color") {
-        SetColor(value.AsEnum<int>({{"clBlack", 0x000000}, {"clWindowText", 0x000000}}));
+        SetColor(value.AsEnum<TColor>({{"clBlack", clBlack}, {"clWhite", clWhite}}));
     } else if (name == "Style") {
         TFontStyles style;
         for (const std::string& item : value.AsSet()) {

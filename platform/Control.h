@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Color.h"
 #include "platform/DesignValue.h"
 #include "platform/Events.h"
 
@@ -55,7 +56,7 @@ enum TFontCharset : int { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SHIFTJIS_CHARSE
 
 // A font: face name, size (Height in pixels, negative for the character height
 // without leading, or Size in points at 96 pixels per inch), style, character set and
-// colour (0x00BBGGRR).
+// colour.
 class TFont {
   public:
     const std::string& Name() const { return name_; }
@@ -68,8 +69,8 @@ class TFont {
     void SetStyle(TFontStyles style);
     TFontCharset Charset() const { return charset_; }
     void SetCharset(TFontCharset charset);
-    int Color() const { return color_; }
-    void SetColor(int color);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
     void Assign(const TFont& other);
 
     // Reads one "Font.X" property of a design; false for an unknown name.
@@ -83,7 +84,7 @@ class TFont {
     int height_ = -12;
     TFontStyles style_;
     TFontCharset charset_ = DEFAULT_CHARSET;
-    int color_ = 0;
+    TColor color_ = clBlack;
 };
 
 // The frame of a form, or the border of an edit box (bsNone or bsSingle).

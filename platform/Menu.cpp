@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <algorithm>
 
 #include "platform/QtBridge.h"
@@ -105,7 +108,42 @@ bool TMenuItem::AdoptChild(TComponent* child) {
     return true;
 }
 
-TMainMenu::TMainMenu(TComponent* Owner) : TComponent(Owner), bar_(new QMenuBar) {
+namespace {
+// Qt's menu bar draws every item in the bar's own font; a default item is bold here.
+class BarStyle : public QProxyStyle {
+  public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuBarItem) {
+            if (auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                painter->save();
+                painter->setFont(item->font);
+                QProxyStyle::drawControl(element, option, painter, widget);
+                painter->restore();
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+class BoldDefaultMenuBar : public QMenuBar {
+  public:
+    BoldDefaultMenuBar() {
+        auto* style = new BarStyle;
+        style->setParent(this);
+        setStyle(style);
+    }
+
+  protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+        QMenuBar::initStyleOption(option, action);
+        option->font = action->font().resolve(font());
+    }
+};
+}  // namespace
+
+TMainMenu::TMainMenu(TComponent* Owner) : TComponent(Owner), bar_(new BoldDefaultMenuBar) {
     // The menu bar stays in the window, also on desktops with a global menu.
     bar_->setNativeMenuBar(false);
 }

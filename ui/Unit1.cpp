@@ -2,21 +2,27 @@
 #include "ui/Unit1.h"
 
 #include "core/Shuffle.h"
+#include "graphics/BoardView.h"
 #include "platform/Application.h"
 #include "platform/Design.h"
 #include "ui/Unit2.h"
 
 TForm1* Form1 = nullptr;
 
-core::Grid Board{};
-core::Grid SampleBoard{};
-
-// Menu captions, so "&&" shows one "&".
-const std::string PicTitle1 = "Tesu";
+// Built at program start in this order, the titles first; the bitmaps start empty and
+// are sized by InitView and deleted by FormClose. Nothing here reads another file's
+// statics.
+const std::string PicTitle1 = "Tesu";  // menu captions: "&&" shows one "&"
 const std::string PicTitle2 = "Tesu && Obren";
 const std::string PicTitle3 = "Tesu";
 const std::string PicTitle4 = "Salvi && Gondrel";
 const std::string PicTitle5 = "Simple Pattern!!";
+std::unique_ptr<TBitmap> PictureBmp = std::make_unique<TBitmap>();
+std::unique_ptr<TBitmap> BackBmp = std::make_unique<TBitmap>();
+graphics::TileTable TileBmp;
+
+core::Grid Board{};
+core::Grid SampleBoard{};
 
 namespace {
 const char* const ProductName = "Varrowin";
@@ -95,10 +101,13 @@ void TForm1::FormCreate(TObject*) {
     TBorderIcons icons = BorderIcons();
     SetBorderIcons(icons >> biMaximize);
     InitView();
+    CreateTiles();
     Shuffle();
     InitSample();
+    DrawAll();
     if (IsComplete() == 1) {
         Completed = 1;
+        ShowPicture();
     } else {
         Completed = 0;
     }
@@ -117,12 +126,17 @@ void TForm1::InitView() {
     IMG_samp->SetHeight(128);
     IMG_area->SetWidth(128);
     IMG_area->SetHeight(128);
+    graphics::SizeBitmaps(*PictureBmp, *BackBmp);
     SB_Reset->SetWidth(128);
     Form1->SetClientWidth(IMG_area->Width() + 2 * IMG_area->Left());
     Form1->SetClientHeight(IMG_samp->Top() + IMG_samp->Height() + StatusBar->Height() + 4);
+    graphics::FillBackdrop(*BackBmp, IMG_area->Width(), IMG_area->Height());
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&) {}
+void TForm1::FormClose(TObject*, TCloseAction&) {
+    // The tiles, then the backdrop, then the picture. No handler runs after this.
+    graphics::FreeBitmaps(TileBmp, BackBmp, PictureBmp);
+}
 
 // ---------------------------------------------------------------------------------
 // Board operations
@@ -145,6 +159,34 @@ int TForm1::IsComplete() {
 
 void TForm1::Shuffle() {
     core::Shuffle(Board);
+}
+
+// ---------------------------------------------------------------------------------
+// Tiles and drawing
+
+graphics::TileSet TForm1::Tiles() {
+    return graphics::TileSet{
+        PictureBmp.get(),
+        BackBmp.get(),
+        &TileBmp,
+        {IMG_BaseOrg01, IMG_BaseOrg02, IMG_BaseOrg03, IMG_BaseOrg04, IMG_BaseOrg05}};
+}
+
+void TForm1::CreateTiles() {
+    graphics::CreateTiles(TileBmp);
+}
+
+void TForm1::FreeTiles() {
+    graphics::FreeTiles(TileBmp);
+}
+
+void TForm1::DrawAll() {
+    graphics::DrawAll(Tiles(), graphics::BoardViews{IMG_area, IMG_samp}, PictureNo, Board,
+                      SampleBoard);
+}
+
+void TForm1::ShowPicture() {
+    graphics::ShowPicture(Tiles(), graphics::BoardViews{IMG_area, IMG_samp});
 }
 
 // ---------------------------------------------------------------------------------

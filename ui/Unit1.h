@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/Board.h"
+#include "graphics/Tiles.h"
+#include "platform/Bitmap.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
@@ -77,11 +79,18 @@ class TForm1 : public TForm {
     int IsComplete();
     void Shuffle();
 
+    // The tile set and the board drawing, on the unit's bitmaps and this window.
+    void CreateTiles();
+    void FreeTiles();
+    void DrawAll();
+    void ShowPicture();
+
   private:
     friend struct TForm1Inspector;  // tests read the members below
 
     void Publish(DesignBindings& bindings);
     void InitView();
+    graphics::TileSet Tiles();
 
     int SmoothMode = 0;
     int PictureNo = 0;
@@ -92,7 +101,11 @@ class TForm1 : public TForm {
 
 extern TForm1* Form1;
 
-// The play field and the sample field, and the titles of the five pictures.
+// The titles of the five pictures, the working picture, the black backdrop, the tiles,
+// the play field and the sample field.
+extern const std::string PicTitle1, PicTitle2, PicTitle3, PicTitle4, PicTitle5;
+extern std::unique_ptr<TBitmap> PictureBmp;
+extern std::unique_ptr<TBitmap> BackBmp;
+extern graphics::TileTable TileBmp;
 extern core::Grid Board;
 extern core::Grid SampleBoard;
-extern const std::string PicTitle1, PicTitle2, PicTitle3, PicTitle4, PicTitle5;
