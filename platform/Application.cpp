@@ -51,6 +51,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
         qInstallMessageHandler(previous);
     }
     qApp->setQuitOnLastWindowClosed(false);
+    title_ = FromQString(QCoreApplication::applicationName());  // until the program sets one
 }
 
 TApplication::~TApplication() {

@@ -219,6 +219,7 @@ bool TForm::Visible() const {
 
 void TForm::Show() {
     window_->adjustSize();
+    window_->winId();  // the platform window, so that the frame's size is known where it can be
     if (position_ == poScreenCenter) {
         QScreen* screen = QGuiApplication::primaryScreen();
         if (screen != nullptr) {

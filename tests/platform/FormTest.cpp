@@ -206,7 +206,12 @@ TEST_F(FormTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
     TheForm->Button1->SetOnClick([](TObject*) { throw Exception("Out of tiles"); });
     static_cast<QPushButton*>(TheForm->Button1->Widget())->click();
     static_cast<QPushButton*>(TheForm->Button1->Widget())->click();
-    EXPECT_EQ(errors, (std::vector<std::string>{": Out of tiles.", ": Out of tiles."}));
+    Application->SetTitle("Puzzle!!");
+    static_cast<QPushButton*>(TheForm->Button1->Widget())->click();
+    const std::string untitled = QCoreApplication::applicationName().toStdString();
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{untitled + ": Out of tiles.", untitled + ": Out of tiles.",
+                                        "Puzzle!!: Out of tiles."}));
 }
 
 TEST_F(FormTest, ClosingTheMainFormRunsOnCloseOnceAndDropsQueuedInput) {

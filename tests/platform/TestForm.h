@@ -63,8 +63,9 @@ class TTestForm : public TForm {
         b.Field(#name, name); \
     }
         FIELD(Label1)
-        FIELD(Button1) FIELD(Button2) FIELD(Memo1) FIELD(Edit1) FIELD(Image1) FIELD(Speed1)
-            FIELD(Status1) FIELD(Menu1) FIELD(Bar1) FIELD(Drop1) FIELD(Item1) FIELD(Line1)
+        FIELD(Button1)
+        FIELD(Button2) FIELD(Memo1) FIELD(Edit1) FIELD(Image1) FIELD(Speed1) FIELD(Status1)
+            FIELD(Menu1) FIELD(Bar1) FIELD(Drop1) FIELD(Item1) FIELD(Line1)
 #undef FIELD
 #define HANDLER(name)                             \
     if (want(#name)) {                            \
