@@ -29,8 +29,9 @@ TMenuItem::~TMenuItem() {
 void TMenuItem::SetCaption(const std::string& caption) {
     caption_ = caption;
     action_->setSeparator(IsLine());
-    // Qt reads "&&" as one "&" and "&x" as a mnemonic, as menu captions do here.
-    action_->setText(ToQString(caption));
+    // Qt reads "&&" as one "&" and "&x" as a mnemonic, as menu captions do here. A
+    // separator carries no text, or the style would print it beside the line.
+    action_->setText(IsLine() ? QString() : ToQString(caption));
 }
 
 void TMenuItem::SetChecked(bool checked) {

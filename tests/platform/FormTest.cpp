@@ -187,6 +187,7 @@ TEST_F(FormTest, MenuCaptionsDefaultsAndSeparators) {
     EXPECT_TRUE(TheForm->Bar1->Action()->font().bold());
     EXPECT_FALSE(TheForm->Item1->Action()->font().bold());
     EXPECT_TRUE(TheForm->Line1->Action()->isSeparator());
+    EXPECT_EQ(TheForm->Line1->Action()->text(), "") << "a separator shows no text";
 }
 
 TEST_F(FormTest, ABarItemRunsOnClickWhenChosenOrBeforeItsDropDownShows) {
@@ -287,6 +288,22 @@ struct SelfLookup : TForm {
     explicit SelfLookup(TComponent* owner) : TForm(owner) { foundItself = Looked == this; }
     bool foundItself = false;
 };
+
+// A form whose OnCreate fails.
+struct FailingCreate;
+FailingCreate* Failing = nullptr;
+struct FailingCreate : TForm {
+    explicit FailingCreate(TComponent* owner) : TForm(owner) {
+        SetOnCreate([](TObject*) { throw Exception("No tiles"); });
+    }
+};
+
+TEST_F(FormTest, AnExceptionOfOnCreateIsShownAndTheFormStillComesUp) {
+    Application->SetTitle("Puzzle!!");
+    Application->CreateForm(Failing);
+    ASSERT_NE(Failing, nullptr);
+    EXPECT_EQ(errors, std::vector<std::string>{"Puzzle!!: No tiles."});
+}
 
 TEST_F(FormTest, CreateFormSetsTheReferenceBeforeTheConstructorRuns) {
     Application->CreateForm(Looked);

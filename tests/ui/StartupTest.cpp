@@ -64,8 +64,9 @@ TEST_F(Startup, TheWindowShrinksToItsPlayColumnWithTheDesignLayout) {
         // The label sizes itself to "Sample" in bold 12-pixel Arial.
         EXPECT_EQ(Form1->Label_Sample->Left(), 8);
         EXPECT_EQ(Form1->Label_Sample->Top(), 184);
-        EXPECT_NEAR(Form1->Label_Sample->Width(), 43, 2);
+        EXPECT_NEAR(Form1->Label_Sample->Width(), 43, 1);
         EXPECT_NEAR(Form1->Label_Sample->Height(), 15, 1);
+        EXPECT_NEAR(Form2->Label_HP->Width(), 62, 1);
         // The log, the solve button and the picture holders lie wholly outside.
         const QRect client(0, 0, 144, 356);
         for (const char* name : {"Memo1", "Button1", "IMG_BaseOrg01", "IMG_BaseOrg02",
@@ -100,7 +101,9 @@ TEST_F(Startup, TextsTitlesAndFonts) {
         EXPECT_EQ(Form1->Font()->Size(), 9);
         QFont form = Form1->SB_Reset->Widget()->font();
         EXPECT_EQ(form.pixelSize(), 12);
-        EXPECT_EQ(QFontInfo(form).family(), QFontInfo(QFont("Arial")).family());
+        // Arial, or the face with Arial's metrics that the font set-up installs.
+        const QString family = QFontInfo(form).family();
+        EXPECT_TRUE(family == "Arial" || family == "Liberation Sans") << family.toStdString();
         EXPECT_TRUE(Form1->Label_Sample->Widget()->font().bold());
         EXPECT_TRUE(Form1->StatusBar->Widget()->font().bold());
         EXPECT_FALSE(Form1->SB_Reset->Widget()->font().bold());
