@@ -58,22 +58,35 @@ class TTestForm : public TForm {
             }
             return false;
         };
-#define FIELD(name)           \
-    if (want(#name)) {        \
-        b.Field(#name, name); \
-    }
-        FIELD(Label1)
-        FIELD(Button1)
-        FIELD(Button2) FIELD(Memo1) FIELD(Edit1) FIELD(Image1) FIELD(Speed1) FIELD(Status1)
-            FIELD(Menu1) FIELD(Bar1) FIELD(Drop1) FIELD(Item1) FIELD(Line1)
-#undef FIELD
-#define HANDLER(name)                             \
-    if (want(#name)) {                            \
-        b.Handler(#name, this, &TTestForm::name); \
-    }
-                HANDLER(FormCreate) HANDLER(FormClose) HANDLER(FormKeyDown) HANDLER(Click)
-                    HANDLER(DblClick) HANDLER(MouseDown)
-#undef HANDLER
-                        LoadDesignText(*this, "test.dfm", design, b);
+        auto field = [&](const char* name, auto*& slot) {
+            if (want(name)) {
+                b.Field(name, slot);
+            }
+        };
+        auto handler = [&](const char* name, auto method) {
+            if (want(name)) {
+                b.Handler(name, this, method);
+            }
+        };
+        field("Label1", Label1);
+        field("Button1", Button1);
+        field("Button2", Button2);
+        field("Memo1", Memo1);
+        field("Edit1", Edit1);
+        field("Image1", Image1);
+        field("Speed1", Speed1);
+        field("Status1", Status1);
+        field("Menu1", Menu1);
+        field("Bar1", Bar1);
+        field("Drop1", Drop1);
+        field("Item1", Item1);
+        field("Line1", Line1);
+        handler("FormCreate", &TTestForm::FormCreate);
+        handler("FormClose", &TTestForm::FormClose);
+        handler("FormKeyDown", &TTestForm::FormKeyDown);
+        handler("Click", &TTestForm::Click);
+        handler("DblClick", &TTestForm::DblClick);
+        handler("MouseDown", &TTestForm::MouseDown);
+        LoadDesignText(*this, "test.dfm", design, b);
     }
 };
