@@ -200,15 +200,11 @@ void TEdit::SetReadOnly(bool readOnly) {
     edit_->setReadOnly(readOnly);
 }
 
-void TEdit::SetColor(const std::string& color) {
-    if (color != "clWindow" && color != "clBtnFace") {
-        throw DesignValueError("unknown colour '" + color + "'");
-    }
+void TEdit::SetColor(TColor color) {
     color_ = color;
+    const auto rgb = static_cast<std::uint32_t>(ColorToRGB(color));
     QPalette pal = edit_->palette();
-    const QPalette app = QPalette();
-    pal.setColor(QPalette::Base,
-                 color == "clBtnFace" ? app.color(QPalette::Button) : app.color(QPalette::Base));
+    pal.setColor(QPalette::Base, QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
     edit_->setPalette(pal);
 }
 
@@ -218,7 +214,8 @@ bool TEdit::SetProperty(const std::string& name, const DesignValue& value) {
     } else if (name == "BorderStyle") {
         SetBorderStyle(value.AsEnum<TBorderStyle>({{"bsNone", bsNone}, {"bsSingle", bsSingle}}));
     } else if (name == "Color") {
-        SetColor(value.AsIdentifier());
+        SetColor(value.AsEnum<TColor>(
+            {{"clWindow", clWindow}, {"clBtnFace", clBtnFace}, {"clWhite", clWhite}}));
     } else if (name == "Ctl3D") {
         ctl3D_ = value.AsBool();
     } else if (name == "ReadOnly") {

@@ -86,15 +86,15 @@ class TEdit : public TControl {
     void SetBorderStyle(TBorderStyle style);
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
-    // The background: "clWindow" (the default) or "clBtnFace".
-    const std::string& Color() const { return color_; }
-    void SetColor(const std::string& color);
+    // The background; clWindow unless set.
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
     bool SetProperty(const std::string& name, const DesignValue& value) override;
 
   private:
     QLineEdit* edit_;
     TBorderStyle borderStyle_ = bsSingle;
-    std::string color_ = "clWindow";
+    TColor color_ = clWindow;
     bool ctl3D_ = true;
 };
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -176,6 +177,37 @@ TEST_F(Startup, TheAboutWindowExistsHiddenWithItsTexts) {
         EXPECT_EQ(Form2->ClientHeight(), 192);
         EXPECT_EQ(Form2->BorderStyle(), bsDialog);
         EXPECT_EQ(Form2->Image_about->Picture()->Width(), 310);
+        EXPECT_EQ(Form2->Ed_URL->Color(), clBtnFace);
+        EXPECT_EQ(Form2->Ed_URL->BorderStyle(), bsNone);
+        EXPECT_FALSE(Form2->Ed_URL->ReadOnly());
+    });
+}
+
+TEST_F(Startup, AboutShowsTheSameWindowModallyUntilOkOrItsCloseBox) {
+    Check([] {
+        std::vector<std::string> seen;
+        auto whileShown = [&](std::function<void()> close) {
+            QTimer::singleShot(0, [&seen, close] {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(Form2->Window()));
+                seen.push_back(Form2->Caption());
+                EXPECT_TRUE(Form2->Window()->isModal());
+                EXPECT_TRUE(Form2->Btn_Close->Focused());
+                QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+                EXPECT_NEAR(Form2->Window()->frameGeometry().center().x(), screen.center().x(), 1);
+                close();
+            });
+        };
+        whileShown([] { static_cast<QPushButton*>(Form2->Btn_Close->Widget())->click(); });
+        Form1->About1->Action()->trigger();
+        EXPECT_FALSE(Form2->Visible());
+        whileShown([] {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(Form2->Window()->windowHandle(), &close);
+        });
+        Form1->About1->Action()->trigger();
+        EXPECT_FALSE(Form2->Visible());
+        EXPECT_EQ(seen, (std::vector<std::string>{"About Varrowin", "About Varrowin"}));
+        EXPECT_FALSE(Application->Terminated()) << "the game goes on";
     });
 }
 
