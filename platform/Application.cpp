@@ -29,7 +29,7 @@ QString& FirstComplaint() {
 void OpeningMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtFatalMsg) {
         if (FirstComplaint().isEmpty()) {
-            FirstComplaint() = message.section('\n', 0, 0);
+            FirstComplaint() = message.section('\n', 0, 0).trimmed();
         }
         return;
     }

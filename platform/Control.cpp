@@ -232,6 +232,7 @@ class ControlPeer : public QObject {
 // Controls
 
 TControl::TControl(TComponent* Owner) : TComponent(Owner) {
+    // A change made to the control's own font makes it the control's from then on.
     font_.OnChange = [this] {
         parentFont_ = false;
         ApplyFont();
@@ -296,16 +297,16 @@ void TControl::ParentFontChanged() {
     }
 }
 
-const TFont& TControl::EffectiveFont() const {
-    if (parentFont_ && parent_ != nullptr) {
-        return *parent_->Font();
-    }
-    return font_;
-}
-
 void TControl::ApplyFont() {
+    // With ParentFont on, the control's font is a copy of its form's, so that a later
+    // change of one of its values starts from the form's font.
+    if (parentFont_ && parent_ != nullptr) {
+        auto onChange = std::move(font_.OnChange);
+        font_.Assign(*parent_->Font());
+        font_.OnChange = std::move(onChange);
+    }
     if (widget_ != nullptr) {
-        widget_->setFont(ToQFont(EffectiveFont()));
+        widget_->setFont(ToQFont(font_));
     }
     BoundsChanged();
 }

@@ -118,7 +118,8 @@ class TControl : public TComponent {
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
-    // The control's own font; with ParentFont on it follows its form's font instead.
+    // The control's font; with ParentFont on it follows its form's font, and a change
+    // made to it switches ParentFont off.
     TFont* Font() { return &font_; }
     bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool parentFont);
@@ -154,7 +155,6 @@ class TControl : public TComponent {
     virtual void ApplyFont();
     // The rectangle was set; controls that size themselves adjust here.
     virtual void BoundsChanged() {}
-    const TFont& EffectiveFont() const;
     void Click();
 
   private:

@@ -170,6 +170,18 @@ TEST_F(FormTest, AStatusBarSpansTheBottomOfTheClientArea) {
     EXPECT_EQ(TheForm->Status1->SimpleText(), "You did it!!");
 }
 
+TEST_F(FormTest, ControlsWithParentFontFollowTheFormsFont) {
+    TheForm->Font()->SetSize(12);  // points at 96 pixels per inch
+    EXPECT_EQ(TheForm->Font()->Height(), -16);
+    EXPECT_EQ(TheForm->Button1->Widget()->font().pixelSize(), 16);
+    EXPECT_EQ(TheForm->Memo1->Widget()->font().pixelSize(), 16);
+    TheForm->Status1->Font()->SetStyle({fsBold});  // an own font leaves the form's
+    TheForm->Font()->SetSize(9);
+    EXPECT_EQ(TheForm->Button1->Widget()->font().pixelSize(), 12);
+    EXPECT_EQ(TheForm->Status1->Widget()->font().pixelSize(), 16);
+    EXPECT_FALSE(TheForm->Status1->ParentFont());
+}
+
 TEST_F(FormTest, ACheckMarkChangesOnlyWhenTheProgramSetsIt) {
     QAction* action = TheForm->Item1->Action();
     action->trigger();
