@@ -5,6 +5,7 @@
 #include "graphics/BoardView.h"
 #include "platform/Application.h"
 #include "platform/Design.h"
+#include "ui/Product.h"
 #include "ui/Unit2.h"
 
 TForm1* Form1 = nullptr;
@@ -23,10 +24,6 @@ graphics::TileTable TileBmp;
 
 core::Grid Board{};
 core::Grid SampleBoard{};
-
-namespace {
-const char* const ProductName = "Varrowin";
-}
 
 // ---------------------------------------------------------------------------------
 // Construction and start-up
@@ -190,14 +187,14 @@ void TForm1::ShowPicture() {
 }
 
 // ---------------------------------------------------------------------------------
-// Play input
+// Play input: bound by the design; the moves are not wired in yet.
 
 void TForm1::OKDown(TObject*, WORD&, TShiftState) {}
 
 void TForm1::ImgA_MD(TObject*, TMouseButton, TShiftState, int, int) {}
 
 // ---------------------------------------------------------------------------------
-// Commands
+// Commands: bound by the design; Exit and About work, the others are not wired in yet.
 
 void TForm1::SB_ResetClick(TObject*) {}
 

@@ -2,14 +2,9 @@
 #include "ui/Unit2.h"
 
 #include "platform/Design.h"
+#include "ui/Product.h"
 
 TForm2* Form2 = nullptr;
-
-namespace {
-const char* const ProductName = "Varrowin";
-const char* const VersionText = "1.10";
-const char* const HomePage = "https://varrowin.example.org/";
-}  // namespace
 
 TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     DesignBindings bindings("TForm2");
