@@ -262,6 +262,9 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     if (widget_ != nullptr) {
         widget_->setGeometry(left_, top_, width_, height_);
     }
+    if (align_ != alNone && parent_ != nullptr) {
+        parent_->Realign();  // an aligned control keeps its edge whatever it is given
+    }
     BoundsChanged();
 }
 

@@ -166,6 +166,8 @@ TEST_F(FormTest, AStatusBarSpansTheBottomOfTheClientArea) {
     TheForm->SetClientWidth(130);
     EXPECT_EQ(TheForm->Status1->Top(), 130);
     EXPECT_EQ(TheForm->Status1->Width(), 130);
+    TheForm->Status1->SetTop(0);
+    EXPECT_EQ(TheForm->Status1->Top(), 130) << "an aligned control keeps to its edge";
     TheForm->Status1->SetSimpleText("You did it!!");
     EXPECT_EQ(TheForm->Status1->SimpleText(), "You did it!!");
 }
