@@ -5,7 +5,6 @@ object Form1: TForm1
   Caption = 'Form1...'
   ClientHeight = 562
   ClientWidth = 681
-  Color = clBtnFace
   Font.Charset = ANSI_CHARSET
   Font.Color = clBlack
   Font.Height = -12

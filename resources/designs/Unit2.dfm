@@ -5,7 +5,6 @@ object Form2: TForm2
   Caption = 'About...........'
   ClientHeight = 192
   ClientWidth = 326
-  Color = clBtnFace
   Font.Charset = ANSI_CHARSET
   Font.Color = clBlack
   Font.Height = -12
