@@ -10,6 +10,8 @@ namespace {
 
 QPalette::ColorRole RoleOf(TColor color) {
     switch (static_cast<std::uint32_t>(color) & ~SystemColorFlag) {
+        case 5u:
+            return QPalette::Base;
         case 15u:
             return QPalette::Button;
         case 16u:

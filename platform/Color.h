@@ -17,13 +17,15 @@ inline constexpr std::uint32_t SystemColorFlag = 0xFF000000u;
 
 inline constexpr TColor clBlack = RGBColor(0, 0, 0);
 inline constexpr TColor clWhite = RGBColor(255, 255, 255);
+inline constexpr TColor clWindow = static_cast<TColor>(SystemColorFlag | 5u);
 inline constexpr TColor clBtnFace = static_cast<TColor>(SystemColorFlag | 15u);
 inline constexpr TColor clBtnShadow = static_cast<TColor>(SystemColorFlag | 16u);
 inline constexpr TColor clBtnHighlight = static_cast<TColor>(SystemColorFlag | 20u);
 
 // The plain RGB colour of `color`: itself when plain; for a system colour, the colour
 // of its role in the application's palette at this moment (the active colour group).
-// Button face is the palette's Button, shadow its Dark and highlight its Light.
+// Window (an edit box's background) is the palette's Base, button face its Button,
+// shadow its Dark and highlight its Light.
 TColor ColorToRGB(TColor color);
 
 // The 32-bit pixel value of `color` in the bitmaps' format, 0xFFRRGGBB (system

@@ -1,15 +1,59 @@
-// platform: the image control's bitmap, its stored picture (decoded by Qt) and Refresh.
+// platform: the image control's bitmap, its stored picture (decoded by Qt), its widget
+// and Refresh.
 #include "platform/Image.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
+#include <QScreen>
 #include <QString>
-
+#include <QWidget>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/Exception.h"
 
-TImage::TImage() = default;
+namespace {
+
+bool pacing = true;
+std::chrono::steady_clock::time_point lastFrame;
+
+// Paints the held bitmap at the widget's top-left corner at its own size. On a dense
+// screen each pixel becomes a block of device pixels, never a blend of neighbours.
+class ImageWidget : public QWidget {
+  public:
+    explicit ImageWidget(TImage* image) : image_(image) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        const TBitmap* bitmap = image_->Picture();
+        if (bitmap == nullptr || bitmap->Width() == 0 || bitmap->Height() == 0) {
+            return;
+        }
+        QImage view(reinterpret_cast<const uchar*>(bitmap->Bits()), bitmap->Width(),
+                    bitmap->Height(), bitmap->Width() * 4, QImage::Format_RGB32);
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(QRect(0, 0, bitmap->Width(), bitmap->Height()), view);
+    }
+
+  private:
+    TImage* image_;
+};
+
+}  // namespace
+
+void SetFramePacing(bool on) {
+    pacing = on;
+}
+
+TImage::TImage(TComponent* Owner) : TControl(Owner) {
+    SetWidget(new ImageWidget(this));
+    SetBounds(0, 0, 105, 105);
+    presenter_ = [this](const TBitmap&) { Present(); };
+}
 
 TImage::~TImage() = default;
 
@@ -18,6 +62,7 @@ TCanvas* TImage::Canvas() {
         bitmap_ = std::make_unique<TBitmap>();
         bitmap_->SetSize(Width(), Height());
     }
+    Widget()->update();  // whatever is drawn shows at the next paint
     return bitmap_->Canvas();
 }
 
@@ -36,6 +81,7 @@ void TImage::LoadFromFile(const std::string& path) {
                     static_cast<std::size_t>(image.width()) * sizeof(std::uint32_t));
     }
     bitmap_ = std::move(bitmap);
+    Widget()->update();
 }
 
 void TImage::Refresh() {
@@ -49,4 +95,48 @@ void TImage::Refresh() {
     if (frameHook_) {
         frameHook_(*bitmap_);
     }
+}
+
+void TImage::Present() {
+    QWidget* widget = Widget();
+    widget->repaint();
+    if (!pacing || !widget->isVisible() || widget->window()->isMinimized()) {
+        return;
+    }
+    // The frame is on the screen once the window system has taken it; the next one
+    // waits for the screen's next refresh interval, so a slide takes as long on every
+    // machine.
+    QGuiApplication::sync();
+    QScreen* screen = widget->screen();
+    double hz = screen != nullptr ? screen->refreshRate() : 60.0;
+    if (hz < 1.0) {
+        hz = 60.0;
+    }
+    auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / hz));
+    auto now = std::chrono::steady_clock::now();
+    auto next = lastFrame + interval;
+    if (next > now) {
+        std::this_thread::sleep_until(next);
+        lastFrame = next;
+    } else {
+        lastFrame = now;
+    }
+}
+
+bool TImage::SetProperty(const std::string& name, const DesignValue& value) {
+    if (name == "Picture.File") {
+        try {
+            LoadFromFile(":/" + value.AsString());
+        } catch (const Exception& e) {
+            throw DesignValueError(e.Message());
+        }
+    } else if (name == "ShowHint") {
+        showHint_ = value.AsBool();
+    } else if (name == "ParentShowHint") {
+        parentShowHint_ = value.AsBool();
+    } else {
+        return TControl::SetProperty(name, value);
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 // platform: TImage, the image control: it holds a bitmap (a stored picture, or one made
-// at the first use of its Canvas) and shows it at each Refresh.
+// at the first use of its Canvas), paints it unscaled at its top-left corner, and puts
+// each frame on the screen at Refresh.
 #pragma once
 
 #include <functional>
@@ -8,40 +9,21 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "platform/Control.h"
 
-// Stand-in for the control geometry until the window layer's TControl takes its place
-// as TImage's base; TImage's drawing reads only Width() and Height() from it.
-class TImageGeometry {
-  public:
-    int Left() const { return left_; }
-    int Top() const { return top_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    void SetLeft(int left) { left_ = left; }
-    void SetTop(int top) { top_ = top; }
-    void SetWidth(int width) { width_ = width; }
-    void SetHeight(int height) { height_ = height; }
-
-  private:
-    int left_ = 0;
-    int top_ = 0;
-    int width_ = 105;
-    int height_ = 105;
-};
-
-class TImage : public TImageGeometry {
+class TImage : public TControl {
   public:
     // Receives the image's bitmap at a Refresh.
     using FrameHook = std::function<void(const TBitmap& frame)>;
 
-    TImage();
-    ~TImage();
-    TImage(const TImage&) = delete;
-    TImage& operator=(const TImage&) = delete;
+    // Starts at the class library's default size, 105×105.
+    explicit TImage(TComponent* Owner = nullptr);
+    ~TImage() override;
 
     // The canvas of the held bitmap. With none held, the first call creates one of the
     // control's Width()×Height() at that moment (white), which the image then keeps:
-    // later changes of the control's size do not resize it.
+    // later changes of the control's size do not resize it. What is drawn there shows
+    // at the control's next paint.
     TCanvas* Canvas();
 
     // The held bitmap, or nullptr while there is none.
@@ -55,24 +37,35 @@ class TImage : public TImageGeometry {
     // bitmap is then unchanged.
     void LoadFromFile(const std::string& path);
 
-    // Shows one frame: counts it, calls the window layer's presenter (which paints the
-    // control on the screen before returning) and then the frame hook, each if set and
-    // only while a bitmap is held. Not virtual: the window layer extends it through
-    // SetPresenter.
-    void Refresh();
+    // Shows one frame: counts it, calls the presenter and then the frame hook, each if
+    // set and only while a bitmap is held. The presenter, unless replaced, repaints the
+    // control on the screen before it returns and, while its window is visible, paces
+    // frames to the screen's refresh interval.
+    void Refresh() override;
 
     // The number of Refresh calls so far.
     int RefreshCount() const { return refreshCount_; }
 
-    // For the window layer: the function that puts the held bitmap on the screen.
+    // Replaces the function that puts the held bitmap on the screen.
     void SetPresenter(FrameHook presenter) { presenter_ = std::move(presenter); }
 
     // For tests: observes every frame (nullptr: none).
     void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
 
+    // Design properties: Picture.File names a stored picture among the resources.
+    bool SetProperty(const std::string& name, const DesignValue& value) override;
+
   private:
+    void Present();
+
     std::unique_ptr<TBitmap> bitmap_;
     int refreshCount_ = 0;
     FrameHook presenter_;
     FrameHook frameHook_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
 };
+
+// Turns the pacing of Refresh to the screen's refresh interval on or off. It is on
+// unless a test turns it off; the program never does.
+void SetFramePacing(bool on);

@@ -1,6 +1,11 @@
-// platform: the process entry. Hands control to the program's entry routine.
+// platform: the process entry. Creates the application object (which opens the
+// display), hands control to the program's entry routine, whose result is the exit
+// code, and then destroys the application object with its windows.
+#include "platform/Application.h"
 #include "ui/WinMain.h"
 
-int main() {
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    Application = &application;
     return WinMain();
 }

@@ -1,10 +1,15 @@
-// Test entry for tests that run real widgets: the application object exists before
-// any test starts and lives until the last one ends.
+// Test entry for tests that run real widgets: the Qt application exists before any
+// test starts and lives until the last one ends. Frames are not paced to the screen:
+// a test draws as fast as it can.
 #include <gtest/gtest.h>
+
 #include <QApplication>
+
+#include "platform/Image.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    SetFramePacing(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

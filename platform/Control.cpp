@@ -1,0 +1,437 @@
+// platform: components, fonts and the common part of every control.
+#include "platform/Control.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/QtBridge.h"
+
+// ---------------------------------------------------------------------------------
+// Components
+
+TComponent::TComponent(TComponent* Owner) : owner_(Owner) {
+    if (owner_ != nullptr) {
+        owner_->components_.push_back(this);
+    }
+}
+
+TComponent::~TComponent() {
+    DestroyComponents();
+    if (owner_ != nullptr) {
+        auto& list = owner_->components_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+void TComponent::DestroyComponents() {
+    // Newest first, so that nothing outlives what it was built on.
+    while (!components_.empty()) {
+        TComponent* last = components_.back();
+        components_.pop_back();
+        last->owner_ = nullptr;
+        delete last;
+    }
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const {
+    for (TComponent* c : components_) {
+        if (c->Name() == name) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+bool TComponent::SetProperty(const std::string& name, const DesignValue& value) {
+    if (name == "Name") {
+        SetName(value.AsIdentifier());
+        return true;
+    }
+    return false;
+}
+
+bool TComponent::SetEvent(const std::string&, const TEventHandler&) {
+    return false;
+}
+
+bool TComponent::AdoptChild(TComponent*) {
+    return false;
+}
+
+// ---------------------------------------------------------------------------------
+// Fonts
+
+void TFont::SetName(const std::string& name) {
+    name_ = name;
+    Changed();
+}
+
+void TFont::SetHeight(int height) {
+    height_ = height;
+    Changed();
+}
+
+// Sizes in points are held as pixel heights at the design resolution of 96 pixels per
+// inch; Qt scales device-independent pixels on denser screens.
+int TFont::Size() const {
+    int pixels = height_ < 0 ? -height_ : height_;
+    return (pixels * 72 + 48) / 96;
+}
+
+void TFont::SetSize(int points) {
+    height_ = -((points * 96 + 36) / 72);
+    Changed();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+    style_ = style;
+    Changed();
+}
+
+void TFont::SetCharset(TFontCharset charset) {
+    charset_ = charset;
+    Changed();
+}
+
+void TFont::SetColor(TColor color) {
+    color_ = color;
+    Changed();
+}
+
+void TFont::Assign(const TFont& other) {
+    name_ = other.name_;
+    height_ = other.height_;
+    style_ = other.style_;
+    charset_ = other.charset_;
+    color_ = other.color_;
+    Changed();
+}
+
+void TFont::Changed() {
+    if (OnChange) {
+        OnChange();
+    }
+}
+
+bool TFont::SetProperty(const std::string& name, const DesignValue& value) {
+    if (name == "Name") {
+        SetName(value.AsString());
+    } else if (name == "Height") {
+        SetHeight(value.AsInt());
+    } else if (name == "Size") {
+        SetSize(value.AsInt());
+    } else if (name == "Charset") {
+        SetCharset(value.AsEnum<TFontCharset>({{"ANSI_CHARSET", ANSI_CHARSET},
+                                               {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+                                               {"SHIFTJIS_CHARSET", SHIFTJIS_CHARSET}}));
+    } else if (name == "Color") {
+        SetColor(value.AsEnum<TColor>({{"clBlack", clBlack}, {"clWhite", clWhite}}));
+    } else if (name == "Style") {
+        TFontStyles style;
+        for (const std::string& item : value.AsSet()) {
+            DesignValue v{DesignValue::Kind::Identifier, 0, item, {}};
+            style << v.AsEnum<TFontStyle>({{"fsBold", fsBold},
+                                           {"fsItalic", fsItalic},
+                                           {"fsUnderline", fsUnderline},
+                                           {"fsStrikeOut", fsStrikeOut}});
+        }
+        SetStyle(style);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QFont ToQFont(const TFont& font) {
+    QFont f(ToQString(font.Name()));
+    // A negative height is the character height without internal leading, which is
+    // what Qt's pixel size means; a positive one includes the leading, about a fifth.
+    int pixels = font.Height() < 0 ? -font.Height() : font.Height() * 4 / 5;
+    f.setPixelSize(std::max(1, pixels));
+    f.setBold(font.Style().Contains(fsBold));
+    f.setItalic(font.Style().Contains(fsItalic));
+    f.setUnderline(font.Style().Contains(fsUnderline));
+    f.setStrikeOut(font.Style().Contains(fsStrikeOut));
+    return f;
+}
+
+// ---------------------------------------------------------------------------------
+// The widget peer: passes the widget's mouse input on to its control.
+
+class ControlPeer : public QObject {
+  public:
+    explicit ControlPeer(TControl* control) : control_(control) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: {
+                auto* me = static_cast<QMouseEvent*>(event);
+                TShiftState shift = ShiftOf(me);
+                // Qt reports the second press of a double-click as a double-click
+                // event only; the control sees the double-click, then the press.
+                if (event->type() == QEvent::MouseButtonDblClick) {
+                    shift << ssDouble;
+                    control_->DblClick();
+                }
+                QPoint p = me->position().toPoint();
+                control_->MouseDown(ButtonOf(me->button()), shift, p.x(), p.y());
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
+
+  private:
+    static TMouseButton ButtonOf(Qt::MouseButton b) {
+        switch (b) {
+            case Qt::RightButton:
+                return mbRight;
+            case Qt::MiddleButton:
+                return mbMiddle;
+            default:
+                return mbLeft;
+        }
+    }
+
+    static TShiftState ShiftOf(const QMouseEvent* me) {
+        TShiftState s;
+        Qt::KeyboardModifiers m = me->modifiers();
+        if (m & Qt::ShiftModifier) {
+            s << ssShift;
+        }
+        if (m & Qt::ControlModifier) {
+            s << ssCtrl;
+        }
+        if (m & Qt::AltModifier) {
+            s << ssAlt;
+        }
+        Qt::MouseButtons b = me->buttons() | me->button();
+        if (b & Qt::LeftButton) {
+            s << ssLeft;
+        }
+        if (b & Qt::RightButton) {
+            s << ssRight;
+        }
+        if (b & Qt::MiddleButton) {
+            s << ssMiddle;
+        }
+        return s;
+    }
+
+    TControl* control_;
+};
+
+// ---------------------------------------------------------------------------------
+// Controls
+
+TControl::TControl(TComponent* Owner) : TComponent(Owner) {
+    // A change made to the control's own font makes it the control's from then on.
+    font_.OnChange = [this] {
+        parentFont_ = false;
+        ApplyFont();
+    };
+}
+
+TControl::~TControl() {
+    if (parent_ != nullptr) {
+        parent_->RemoveControl(this);
+    }
+    delete widget_;
+    delete peer_;
+}
+
+void TControl::SetWidget(QWidget* widget) {
+    widget_ = widget;
+    peer_ = new ControlPeer(this);
+    widget_->installEventFilter(peer_);
+    widget_->setFocusPolicy(Qt::NoFocus);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    if (widget_ != nullptr) {
+        widget_->setGeometry(left_, top_, width_, height_);
+    }
+    if (align_ != alNone && parent_ != nullptr) {
+        parent_->Realign();  // an aligned control keeps its edge whatever it is given
+    }
+    BoundsChanged();
+}
+
+void TControl::SetAlign(TAlign align) {
+    align_ = align;
+    if (parent_ != nullptr) {
+        parent_->Realign();
+    }
+}
+
+void TControl::SetVisible(bool visible) {
+    visible_ = visible;
+    if (widget_ != nullptr && parent_ != nullptr) {
+        widget_->setVisible(visible);
+    }
+}
+
+void TControl::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (widget_ != nullptr) {
+        widget_->setEnabled(enabled);
+    }
+}
+
+void TControl::SetParentFont(bool parentFont) {
+    parentFont_ = parentFont;
+    ApplyFont();
+}
+
+void TControl::ParentFontChanged() {
+    if (parentFont_) {
+        ApplyFont();
+    }
+}
+
+void TControl::ApplyFont() {
+    // With ParentFont on, the control's font is a copy of its form's, so that a later
+    // change of one of its values starts from the form's font.
+    if (parentFont_ && parent_ != nullptr) {
+        auto onChange = std::move(font_.OnChange);
+        font_.Assign(*parent_->Font());
+        font_.OnChange = std::move(onChange);
+    }
+    if (widget_ != nullptr) {
+        widget_->setFont(ToQFont(font_));
+    }
+    BoundsChanged();
+}
+
+void TControl::SetTabOrder(int order) {
+    tabOrder_ = order;
+    if (parent_ != nullptr) {
+        parent_->UpdateTabOrder();
+    }
+}
+
+void TControl::SetTabStop(bool stop) {
+    tabStop_ = stop;
+    if (widget_ != nullptr) {
+        widget_->setFocusPolicy(stop ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    if (parent_ != nullptr) {
+        parent_->UpdateTabOrder();
+    }
+}
+
+bool TControl::Focused() const {
+    return widget_ != nullptr && widget_->hasFocus();
+}
+
+void TControl::SetFocus() {
+    if (widget_ != nullptr) {
+        widget_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TControl::SetParent(TForm* parent) {
+    if (parent_ == parent) {
+        return;
+    }
+    if (parent_ != nullptr) {
+        parent_->RemoveControl(this);
+    }
+    parent_ = parent;
+    if (parent_ != nullptr) {
+        if (widget_ != nullptr) {
+            widget_->setParent(parent_->ClientWidget());
+            widget_->setGeometry(left_, top_, width_, height_);
+            widget_->setVisible(visible_);
+        }
+        parent_->InsertControl(this);
+        ApplyFont();
+    }
+}
+
+void TControl::Refresh() {
+    if (widget_ != nullptr) {
+        widget_->repaint();
+    }
+}
+
+void TControl::Click() {
+    if (onClick_) {
+        CallHandler([&] { onClick_(this); });
+    }
+}
+
+void TControl::DblClick() {
+    if (onDblClick_) {
+        CallHandler([&] { onDblClick_(this); });
+    }
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (onMouseDown_) {
+        CallHandler([&] { onMouseDown_(this, button, shift, x, y); });
+    }
+}
+
+bool TControl::SetProperty(const std::string& name, const DesignValue& value) {
+    if (name == "Left") {
+        SetLeft(value.AsInt());
+    } else if (name == "Top") {
+        SetTop(value.AsInt());
+    } else if (name == "Width") {
+        SetWidth(value.AsInt());
+    } else if (name == "Height") {
+        SetHeight(value.AsInt());
+    } else if (name == "Align") {
+        SetAlign(
+            value.AsEnum<TAlign>({{"alNone", alNone}, {"alTop", alTop}, {"alBottom", alBottom}}));
+    } else if (name == "Visible") {
+        SetVisible(value.AsBool());
+    } else if (name == "Enabled") {
+        SetEnabled(value.AsBool());
+    } else if (name == "ParentFont") {
+        SetParentFont(value.AsBool());
+    } else if (name.starts_with("Font.")) {
+        return font_.SetProperty(name.substr(5), value);
+    } else {
+        return TComponent::SetProperty(name, value);
+    }
+    return true;
+}
+
+bool TControl::SetEvent(const std::string& name, const TEventHandler& handler) {
+    if (name == "OnClick") {
+        BindEvent(onClick_, handler, name);
+    } else if (name == "OnDblClick") {
+        BindEvent(onDblClick_, handler, name);
+    } else if (name == "OnMouseDown") {
+        BindEvent(onMouseDown_, handler, name);
+    } else {
+        return TComponent::SetEvent(name, handler);
+    }
+    return true;
+}
+
+void CallHandler(const std::function<void()>& call) {
+    if (Application != nullptr && Application->Terminated()) {
+        return;  // the program is ending: queued input is dropped
+    }
+    try {
+        call();
+    } catch (const Exception& e) {
+        if (Application != nullptr) {
+            Application->ShowException(e);
+        }
+    }
+}

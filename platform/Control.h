@@ -1,0 +1,192 @@
+// platform: the base classes of the class library: components (owned by their owner,
+// destroyed with it), fonts, and controls (a rectangle on a form, shown by a widget).
+// Public headers of the class library name no Qt type but by forward declaration.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/DesignValue.h"
+#include "platform/Events.h"
+
+class QWidget;
+class TForm;
+class ControlPeer;
+
+class TComponent : public TObject {
+  public:
+    // The owner, when given, destroys this component with itself, newest first.
+    explicit TComponent(TComponent* Owner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return owner_; }
+    const std::string& Name() const { return name_; }
+    void SetName(const std::string& name) { name_ = name; }
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    TComponent* Components(int index) const { return components_.at(index); }
+    TComponent* FindComponent(const std::string& name) const;
+
+    // Window-design reading. SetProperty and SetEvent return false for a name the class
+    // does not have and throw DesignValueError for a value that does not fit.
+    virtual bool SetProperty(const std::string& name, const DesignValue& value);
+    virtual bool SetEvent(const std::string& name, const TEventHandler& handler);
+    // Takes a component that the design nests inside this one; false if it cannot.
+    virtual bool AdoptChild(TComponent* child);
+    // Runs once every property of the design is set.
+    virtual void Loaded() {}
+
+  protected:
+    void DestroyComponents();
+
+  private:
+    TComponent* owner_ = nullptr;
+    std::string name_;
+    std::vector<TComponent*> components_;
+};
+
+enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using enum TFontStyle;
+using TFontStyles = TSet<TFontStyle>;
+
+enum TFontCharset : int { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SHIFTJIS_CHARSET = 128 };
+
+// A font: face name, size (Height in pixels, negative for the character height
+// without leading, or Size in points at 96 pixels per inch), style, character set and
+// colour.
+class TFont {
+  public:
+    const std::string& Name() const { return name_; }
+    void SetName(const std::string& name);
+    int Height() const { return height_; }
+    void SetHeight(int height);
+    int Size() const;
+    void SetSize(int points);
+    TFontStyles Style() const { return style_; }
+    void SetStyle(TFontStyles style);
+    TFontCharset Charset() const { return charset_; }
+    void SetCharset(TFontCharset charset);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    void Assign(const TFont& other);
+
+    // Reads one "Font.X" property of a design; false for an unknown name.
+    bool SetProperty(const std::string& name, const DesignValue& value);
+
+    std::function<void()> OnChange;
+
+  private:
+    void Changed();
+    std::string name_ = "Arial";
+    int height_ = -12;
+    TFontStyles style_;
+    TFontCharset charset_ = DEFAULT_CHARSET;
+    TColor color_ = clBlack;
+};
+
+// The frame of a form, or the border of an edit box (bsNone or bsSingle).
+enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+using enum TBorderStyle;
+
+enum class TAlign { alNone, alTop, alBottom };
+using enum TAlign;
+
+// A control: a rectangle in its form's client area. Later controls lie above earlier
+// ones. The widget peer does the showing; the control keeps the values.
+class TControl : public TComponent {
+  public:
+    explicit TControl(TComponent* Owner);
+    ~TControl() override;
+
+    int Left() const { return left_; }
+    void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+    int Top() const { return top_; }
+    void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+    int Width() const { return width_; }
+    void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+    int Height() const { return height_; }
+    void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+    virtual void SetBounds(int left, int top, int width, int height);
+
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign align);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    // The control's font; with ParentFont on it follows its form's font, and a change
+    // made to it switches ParentFont off.
+    TFont* Font() { return &font_; }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool parentFont);
+
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order);
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool stop);
+    bool Focused() const;
+    void SetFocus();
+
+    TForm* Parent() const { return parent_; }
+    void SetParent(TForm* parent);
+
+    // Repaints the control on the screen before it returns.
+    virtual void Refresh();
+
+    void SetOnClick(TNotifyEvent e) { onClick_ = std::move(e); }
+    void SetOnDblClick(TNotifyEvent e) { onDblClick_ = std::move(e); }
+    void SetOnMouseDown(TMouseEvent e) { onMouseDown_ = std::move(e); }
+
+    bool SetProperty(const std::string& name, const DesignValue& value) override;
+    bool SetEvent(const std::string& name, const TEventHandler& handler) override;
+
+    QWidget* Widget() const { return widget_; }
+
+    // The parent form's font changed, or ParentFont was switched on.
+    void ParentFontChanged();
+
+  protected:
+    // Gives the control its widget peer; the control deletes it.
+    void SetWidget(QWidget* widget);
+    virtual void ApplyFont();
+    // The rectangle was set; controls that size themselves adjust here.
+    virtual void BoundsChanged() {}
+    void Click();
+
+  private:
+    friend class ControlPeer;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void DblClick();
+
+    QWidget* widget_ = nullptr;
+    ControlPeer* peer_ = nullptr;
+    TForm* parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    TAlign align_ = alNone;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool parentFont_ = true;
+    bool tabStop_ = false;
+    int tabOrder_ = -1;
+    TFont font_;
+    TNotifyEvent onClick_, onDblClick_;
+    TMouseEvent onMouseDown_;
+};
+
+// Runs a handler the way the message loop does: nothing once the program is ending,
+// and an Exception it raises is shown and swallowed.
+void CallHandler(const std::function<void()>& call);
+
+// Binds a design's handler to an event slot of the given kind, or says why it cannot.
+template <class E>
+void BindEvent(E& slot, const TEventHandler& handler, const std::string& event) {
+    if (const E* e = std::get_if<E>(&handler)) {
+        slot = *e;
+        return;
+    }
+    throw DesignValueError("handler does not take the arguments of " + event);
+}

@@ -1,0 +1,327 @@
+// platform: the standard controls over Qt widgets.
+#include "platform/Controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextBlock>
+
+#include "platform/QtBridge.h"
+
+// ---------------------------------------------------------------------------------
+// Label
+
+TLabel::TLabel(TComponent* Owner) : TControl(Owner), label_(new QLabel) {
+    label_->setTextFormat(Qt::PlainText);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_->setContentsMargins(0, 0, 0, 0);
+    SetWidget(label_);
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    label_->setText(ToQString(caption));
+    BoundsChanged();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    BoundsChanged();
+}
+
+void TLabel::BoundsChanged() {
+    if (!autoSize_ || sizing_) {
+        return;
+    }
+    // The text's own extent: its advance across, the font's line height down.
+    QFontMetrics fm(label_->font());
+    sizing_ = true;
+    SetBounds(Left(), Top(), fm.horizontalAdvance(label_->text()), fm.height());
+    sizing_ = false;
+}
+
+bool TLabel::SetProperty(const std::string& name, const DesignValue& value) {
+    if (name == "Caption") {
+        SetCaption(value.AsString());
+    } else if (name == "AutoSize") {
+        SetAutoSize(value.AsBool());
+    } else {
+        return TControl::SetProperty(name, value);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Bevel
+
+namespace {
+class BevelWidget : public QWidget {
+  public:
+    explicit BevelWidget(TBevel* bevel) : bevel_(bevel) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QColor shadow = palette().color(QPalette::Dark);
+        const QColor light = palette().color(QPalette::Light);
+        const int w = width(), h = height();
+        // An etched line: shadow, with highlight one pixel under (or right of) it.
+        auto hline = [&](int y) {
+            p.fillRect(0, y, w, 1, shadow);
+            p.fillRect(0, y + 1, w, 1, light);
+        };
+        switch (bevel_->Shape()) {
+            case bsTopLine:
+                hline(0);
+                break;
+            case bsBottomLine:
+                hline(h - 2);
+                break;
+            case bsBox:
+            case bsFrame:
+                p.setPen(shadow);
+                p.drawRect(0, 0, w - 2, h - 2);
+                p.setPen(light);
+                p.drawRect(1, 1, w - 2, h - 2);
+                break;
+        }
+    }
+
+  private:
+    TBevel* bevel_;
+};
+}  // namespace
+
+TBevel::TBevel(TComponent* Owner) : TControl(Owner) {
+    auto* w = new BevelWidget(this);
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetWidget(w);
+}
+
+void TBevel::SetShape(TBevelShape shape) {
+    shape_ = shape;
+    Widget()->update();
+}
+
+bool TBevel::SetProperty(const std::string& name, const DesignValue& value) {
+    if (name == "Shape") {
+        SetShape(value.AsEnum<TBevelShape>({{"bsBox", bsBox},
+                                            {"bsFrame", bsFrame},
+                                            {"bsTopLine", bsTopLine},
+                                            {"bsBottomLine", bsBottomLine}}));
+        return true;
+    }
+    return TControl::SetProperty(name, value);
+}
+
+// ---------------------------------------------------------------------------------
+// Speed button and push button
+
+TSpeedButton::TSpeedButton(TComponent* Owner) : TControl(Owner), button_(new QPushButton) {
+    button_->setAutoDefault(false);
+    SetWidget(button_);  // no focus policy: a speed button never takes the focus
+    QObject::connect(button_, &QPushButton::clicked, [this] { Click(); });
+}
+
+void TSpeedButton::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    button_->setText(ToQString(caption));
+}
+
+bool TSpeedButton::SetProperty(const std::string& name, const DesignValue& value) {
+    if (name == "Caption") {
+        SetCaption(value.AsString());
+        return true;
+    }
+    return TControl::SetProperty(name, value);
+}
+
+TButton::TButton(TComponent* Owner) : TControl(Owner), button_(new QPushButton) {
+    // Auto-default lets Enter press the focused button as Space does; outside a
+    // Qt dialog it makes no button the form's default.
+    button_->setAutoDefault(true);
+    SetWidget(button_);
+    SetTabStop(true);
+    QObject::connect(button_, &QPushButton::clicked, [this] { Click(); });
+}
+
+void TButton::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    button_->setText(ToQString(caption));
+}
+
+bool TButton::SetProperty(const std::string& name, const DesignValue& value) {
+    if (name == "Caption") {
+        SetCaption(value.AsString());
+    } else if (name == "TabOrder") {
+        SetTabOrder(value.AsInt());
+    } else if (name == "TabStop") {
+        SetTabStop(value.AsBool());
+    } else if (name == "Default") {
+        SetDefault(value.AsBool());
+    } else if (name == "Cancel") {
+        SetCancel(value.AsBool());
+    } else {
+        return TControl::SetProperty(name, value);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Edit
+
+TEdit::TEdit(TComponent* Owner) : TControl(Owner), edit_(new QLineEdit) {
+    SetWidget(edit_);
+    SetTabStop(true);
+}
+
+std::string TEdit::Text() const {
+    return FromQString(edit_->text());
+}
+
+void TEdit::SetText(const std::string& text) {
+    edit_->setText(ToQString(text));
+    edit_->setCursorPosition(0);
+}
+
+void TEdit::SetBorderStyle(TBorderStyle style) {
+    borderStyle_ = style;
+    edit_->setFrame(style != bsNone);
+}
+
+bool TEdit::ReadOnly() const {
+    return edit_->isReadOnly();
+}
+
+void TEdit::SetReadOnly(bool readOnly) {
+    edit_->setReadOnly(readOnly);
+}
+
+void TEdit::SetColor(TColor color) {
+    color_ = color;
+    const auto rgb = static_cast<std::uint32_t>(ColorToRGB(color));
+    QPalette pal = edit_->palette();
+    pal.setColor(QPalette::Base, QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+    edit_->setPalette(pal);
+}
+
+bool TEdit::SetProperty(const std::string& name, const DesignValue& value) {
+    if (name == "Text") {
+        SetText(value.AsString());
+    } else if (name == "BorderStyle") {
+        SetBorderStyle(value.AsEnum<TBorderStyle>({{"bsNone", bsNone}, {"bsSingle", bsSingle}}));
+    } else if (name == "Color") {
+        SetColor(value.AsEnum<TColor>(
+            {{"clWindow", clWindow}, {"clBtnFace", clBtnFace}, {"clWhite", clWhite}}));
+    } else if (name == "Ctl3D") {
+        ctl3D_ = value.AsBool();
+    } else if (name == "ReadOnly") {
+        SetReadOnly(value.AsBool());
+    } else if (name == "TabOrder") {
+        SetTabOrder(value.AsInt());
+    } else {
+        return TControl::SetProperty(name, value);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Memo
+
+void TStrings::Add(const std::string& line) {
+    memo_->edit_->appendPlainText(ToQString(line));
+}
+
+int TStrings::Count() const {
+    const QPlainTextEdit* e = memo_->edit_;
+    // An empty document still has one empty block, which is no line.
+    if (e->document()->blockCount() == 1 && e->document()->firstBlock().text().isEmpty()) {
+        return 0;
+    }
+    return e->document()->blockCount();
+}
+
+std::string TStrings::Strings(int index) const {
+    return FromQString(memo_->edit_->document()->findBlockByNumber(index).text());
+}
+
+void TStrings::Clear() {
+    memo_->edit_->clear();
+}
+
+TMemo::TMemo(TComponent* Owner) : TControl(Owner), edit_(new QPlainTextEdit) {
+    edit_->setMaximumBlockCount(MaxLines);
+    edit_->setTabChangesFocus(true);
+    edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    SetWidget(edit_);
+    SetTabStop(true);
+    SetScrollBars(ssNone);
+}
+
+void TMemo::SetScrollBars(TScrollStyle style) {
+    scrollBars_ = style;
+    bool v = style == ssVertical || style == ssBoth;
+    bool h = style == ssHorizontal || style == ssBoth;
+    edit_->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    edit_->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    edit_->setLineWrapMode(h ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+}
+
+bool TMemo::SetProperty(const std::string& name, const DesignValue& value) {
+    if (name == "Lines.Strings") {
+        lines_.Clear();
+        for (const std::string& line : value.AsList()) {
+            lines_.Add(line);
+        }
+    } else if (name == "ScrollBars") {
+        SetScrollBars(value.AsEnum<TScrollStyle>({{"ssNone", ssNone},
+                                                  {"ssHorizontal", ssHorizontal},
+                                                  {"ssVertical", ssVertical},
+                                                  {"ssBoth", ssBoth}}));
+    } else if (name == "TabOrder") {
+        SetTabOrder(value.AsInt());
+    } else if (name == "ReadOnly") {
+        edit_->setReadOnly(value.AsBool());
+    } else {
+        return TControl::SetProperty(name, value);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Status bar
+
+TStatusBar::TStatusBar(TComponent* Owner) : TControl(Owner), label_(new QLabel) {
+    auto* bar = new QStatusBar;
+    label_->setTextFormat(Qt::PlainText);
+    bar->addWidget(label_, 1);
+    SetWidget(bar);
+    SetSizeGrip(true);
+    SetAlign(alBottom);
+}
+
+void TStatusBar::SetSimpleText(const std::string& text) {
+    simpleText_ = text;
+    label_->setText(ToQString(text));
+}
+
+void TStatusBar::SetSizeGrip(bool grip) {
+    sizeGrip_ = grip;
+    static_cast<QStatusBar*>(Widget())->setSizeGripEnabled(grip);
+}
+
+bool TStatusBar::SetProperty(const std::string& name, const DesignValue& value) {
+    if (name == "SimpleText") {
+        SetSimpleText(value.AsString());
+    } else if (name == "SimplePanel") {
+        value.AsBool();  // one text across the bar is the only kind there is
+    } else if (name == "SizeGrip") {
+        SetSizeGrip(value.AsBool());
+    } else {
+        return TControl::SetProperty(name, value);
+    }
+    return true;
+}

@@ -1,0 +1,71 @@
+// platform: the loader of window designs. A design is a text in resources/designs/:
+//
+//   object Form1: TForm1          the form itself, then its components, nested
+//     Caption = 'Form1...'        a property: integer, 'string', Name, [set], ('list')
+//     OnCreate = FormCreate       an event, bound to the form's handler of that name
+//     object Memo1: TMemo         a component, created in file order (stacking order)
+//       Lines.Strings = ('Memo1')
+//     end
+//   end
+//
+// Each component is stored in the form's published field of its name. Every name and
+// value must resolve; the first one that does not raises an Exception naming the file
+// and the line.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "platform/Control.h"
+
+class TForm;
+
+// The form class's explicit tables of published fields and handlers.
+class DesignBindings {
+  public:
+    explicit DesignBindings(std::string formClass) : formClass_(std::move(formClass)) {}
+
+    template <class T>
+    void Field(const std::string& name, T*& slot) {
+        fields_[name] = [&slot](TComponent* c) {
+            slot = dynamic_cast<T*>(c);
+            return slot != nullptr;
+        };
+    }
+
+    template <class F, class... A>
+    void Handler(const std::string& name, F* form, void (F::*method)(A...)) {
+        using Call = std::function<void(A...)>;
+        static_assert(std::is_same_v<Call, TNotifyEvent> || std::is_same_v<Call, TMouseEvent> ||
+                          std::is_same_v<Call, TKeyEvent> || std::is_same_v<Call, TCloseEvent>,
+                      "a handler takes the arguments of one of the event kinds");
+        handlers_.emplace(name, TEventHandler(Call([form, method](A... args) {
+                              (form->*method)(std::forward<A>(args)...);
+                          })));
+    }
+
+    const std::string& FormClass() const { return formClass_; }
+    const std::map<std::string, std::function<bool(TComponent*)>>& Fields() const {
+        return fields_;
+    }
+    const std::map<std::string, TEventHandler>& Handlers() const { return handlers_; }
+
+  private:
+    std::string formClass_;
+    std::map<std::string, std::function<bool(TComponent*)>> fields_;
+    std::map<std::string, TEventHandler> handlers_;
+};
+
+// Builds the form from the embedded design resources/designs/<file>.
+void LoadDesign(TForm& form, const std::string& file, const DesignBindings& bindings);
+
+// Builds the form from a design text; `file` names it in messages.
+void LoadDesignText(TForm& form, const std::string& file, const std::string& text,
+                    const DesignBindings& bindings);
+
+// Tests: LoadDesign reads this text in place of the embedded design of that name
+// (std::nullopt restores the embedded one).
+void OverrideDesign(const std::string& file, std::optional<std::string> text);

@@ -1,0 +1,549 @@
+// platform: forms over a Qt main window whose central widget is the client area.
+#include "platform/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/Application.h"
+#include "platform/Menu.h"
+#include "platform/QtBridge.h"
+
+// ---------------------------------------------------------------------------------
+// The window and its client area
+
+namespace {
+// The client area asks its window for exactly the client size the form was given.
+class ClientArea : public QWidget {
+  public:
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return size_; }
+    void SetSize(QSize size) {
+        size_ = size;
+        setFixedSize(size);
+        updateGeometry();
+    }
+
+  private:
+    QSize size_{0, 0};
+};
+}  // namespace
+
+class FormWindow : public QMainWindow {
+  public:
+    explicit FormWindow(TForm* form) : form_(form) {}
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        bool accept = true;
+        form_->CloseRequested(accept);
+        event->setAccepted(accept);
+    }
+
+  private:
+    TForm* form_;
+};
+
+// With KeyPreview on, the form sees each key before the control with the focus.
+class KeyPreviewFilter : public QObject {
+  public:
+    explicit KeyPreviewFilter(TForm* form) : form_(form) {}
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(object);
+        QWidget* window = form_->Window();
+        if (widget == nullptr || widget->window() != window) {
+            return false;
+        }
+        // A key goes to the focus widget; Qt passes it on to the parents while it is
+        // ignored, and the form must see it once only.
+        QWidget* focus = QApplication::focusWidget();
+        bool target =
+            focus != nullptr && focus->window() == window ? widget == focus : widget == window;
+        if (!target || (!form_->keyPreview_ && widget != window)) {
+            return false;
+        }
+        auto* ke = static_cast<QKeyEvent*>(event);
+        WORD key = VirtualKeyOf(ke->key(), (ke->modifiers() & Qt::KeypadModifier) != 0);
+        if (key == 0) {
+            return false;
+        }
+        TShiftState shift;
+        if (ke->modifiers() & Qt::ShiftModifier) {
+            shift << ssShift;
+        }
+        if (ke->modifiers() & Qt::ControlModifier) {
+            shift << ssCtrl;
+        }
+        if (ke->modifiers() & Qt::AltModifier) {
+            shift << ssAlt;
+        }
+        return form_->KeyDown(key, shift);
+    }
+
+  private:
+    TForm* form_;
+};
+
+// ---------------------------------------------------------------------------------
+// Forms
+
+TForm::TForm(TComponent* Owner)
+    : TComponent(Owner),
+      window_(std::make_unique<FormWindow>(this)),
+      keyFilter_(std::make_unique<KeyPreviewFilter>(this)) {
+    auto* client = new ClientArea;
+    client_ = client;
+    window_->setCentralWidget(client_);
+    window_->setAttribute(Qt::WA_QuitOnClose, false);
+    qApp->installEventFilter(keyFilter_.get());
+    font_.OnChange = [this] {
+        client_->setFont(ToQFont(font_));
+        for (TControl* c : controls_) {
+            c->ParentFontChanged();
+        }
+    };
+    client_->setFont(ToQFont(font_));
+    UpdateFlags();
+}
+
+TForm::~TForm() {
+    // The components hold widgets inside the window: they go first.
+    DestroyComponents();
+    if (qApp != nullptr) {
+        qApp->removeEventFilter(keyFilter_.get());
+    }
+}
+
+QWidget* TForm::Window() const {
+    return window_.get();
+}
+
+QWidget* TForm::ClientWidget() const {
+    return client_;
+}
+
+void TForm::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    window_->setWindowTitle(ToQString(caption));
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+    borderStyle_ = style;
+    UpdateFlags();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+    borderIcons_ = icons;
+    UpdateFlags();
+}
+
+void TForm::UpdateFlags() {
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (borderStyle_ == bsDialog) {
+        // A dialog frame: a title bar with a close box, nothing else.
+        flags |= Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    } else {
+        flags |= Qt::Window;
+        if (borderIcons_.Contains(biSystemMenu)) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (borderIcons_.Contains(biMinimize)) {
+                flags |= Qt::WindowMinimizeButtonHint;
+            }
+            if (borderIcons_.Contains(biMaximize)) {
+                flags |= Qt::WindowMaximizeButtonHint;
+            }
+        }
+    }
+    bool wasVisible = window_->isVisible();
+    window_->setWindowFlags(flags);
+    // A fixed frame: the window is exactly its client area and menu bar.
+    bool fixed = borderStyle_ == bsSingle || borderStyle_ == bsDialog;
+    window_->layout()->setSizeConstraint(fixed ? QLayout::SetFixedSize
+                                               : QLayout::SetDefaultConstraint);
+    if (wasVisible) {
+        window_->show();
+    }
+}
+
+void TForm::SetClientWidth(int width) {
+    clientWidth_ = width;
+    static_cast<ClientArea*>(client_)->SetSize(QSize(clientWidth_, clientHeight_));
+    window_->adjustSize();
+    Realign();
+}
+
+void TForm::SetClientHeight(int height) {
+    clientHeight_ = height;
+    static_cast<ClientArea*>(client_)->SetSize(QSize(clientWidth_, clientHeight_));
+    window_->adjustSize();
+    Realign();
+}
+
+int TForm::Left() const {
+    return window_->frameGeometry().left();
+}
+
+int TForm::Top() const {
+    return window_->frameGeometry().top();
+}
+
+int TForm::Width() const {
+    return window_->frameGeometry().width();
+}
+
+int TForm::Height() const {
+    return window_->frameGeometry().height();
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    menu_ = menu;
+    if (menu_ != nullptr) {
+        window_->setMenuBar(menu_->MenuBar());
+    }
+    window_->adjustSize();
+}
+
+bool TForm::Visible() const {
+    return window_->isVisible();
+}
+
+void TForm::Show() {
+    window_->adjustSize();
+    window_->winId();  // the platform window, so that the frame's size is known where it can be
+    if (position_ == poScreenCenter) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen != nullptr) {
+            QRect area = screen->availableGeometry();
+            QSize size = window_->frameGeometry().size();
+            window_->move(area.left() + (area.width() - size.width()) / 2,
+                          area.top() + (area.height() - size.height()) / 2);
+        }
+    } else if (!shownOnce_) {
+        window_->move(designLeft_, designTop_);
+    }
+    shownOnce_ = true;
+    window_->show();
+    if (QGuiApplication::platformName() != "offscreen") {
+        window_->raise();  // the offscreen platform has no stacking and says so
+    }
+    window_->activateWindow();
+    // A form that becomes active without an active control focuses its first tab stop.
+    if (window_->focusWidget() == nullptr) {
+        std::vector<TControl*> stops = TabStops();
+        if (!stops.empty()) {
+            stops.front()->SetFocus();
+        }
+    }
+}
+
+void TForm::Hide() {
+    window_->hide();
+}
+
+void TForm::Close() {
+    window_->close();
+}
+
+void TForm::CloseRequested(bool& accept) {
+    TCloseAction action = caHide;
+    if (onClose_) {
+        CallHandler([&] { onClose_(this, action); });
+    }
+    if (action == caNone) {
+        accept = false;
+        return;
+    }
+    accept = true;
+    if (modalLoop_ != nullptr) {
+        if (modalResult_ == mrNone) {
+            modalResult_ = mrCancel;
+        }
+        modalLoop_->quit();
+    } else if (Application != nullptr && Application->MainForm() == this) {
+        Application->Terminate();
+    }
+}
+
+int TForm::ShowModal() {
+    modalResult_ = mrNone;
+    window_->setWindowModality(Qt::ApplicationModal);
+    Show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    if (Application == nullptr || !Application->Terminated()) {
+        loop.exec(QEventLoop::DialogExec);
+    }
+    modalLoop_ = nullptr;
+    window_->hide();
+    window_->setWindowModality(Qt::NonModal);
+    return modalResult_;
+}
+
+TControl* TForm::ActiveControl() const {
+    QWidget* focus = window_->focusWidget();
+    for (TControl* c : controls_) {
+        if (c->Widget() == focus) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void TForm::InsertControl(TControl* control) {
+    controls_.push_back(control);
+    Realign();
+    UpdateTabOrder();
+}
+
+void TForm::RemoveControl(TControl* control) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+}
+
+void TForm::Realign() {
+    if (realigning_) {
+        return;
+    }
+    realigning_ = true;
+    // Top-aligned controls stack down from the top, bottom-aligned ones up from the
+    // bottom, in creation order; both span the client width.
+    int top = 0;
+    int bottom = clientHeight_;
+    for (TControl* c : controls_) {
+        if (c->Align() == alTop) {
+            c->SetBounds(0, top, clientWidth_, c->Height());
+            top += c->Height();
+        } else if (c->Align() == alBottom) {
+            c->SetBounds(0, bottom - c->Height(), clientWidth_, c->Height());
+            bottom -= c->Height();
+        }
+    }
+    realigning_ = false;
+}
+
+std::vector<TControl*> TForm::TabStops() const {
+    std::vector<TControl*> stops;
+    for (TControl* c : controls_) {
+        if (c->TabStop() && c->Visible() && c->Enabled()) {
+            stops.push_back(c);
+        }
+    }
+    // By TabOrder; controls without one follow in creation order.
+    std::stable_sort(stops.begin(), stops.end(), [](TControl* a, TControl* b) {
+        auto key = [](TControl* c) { return c->TabOrder() < 0 ? INT32_MAX : c->TabOrder(); };
+        return key(a) < key(b);
+    });
+    return stops;
+}
+
+void TForm::UpdateTabOrder() {
+    std::vector<TControl*> stops = TabStops();
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        QWidget::setTabOrder(stops[i - 1]->Widget(), stops[i]->Widget());
+    }
+}
+
+void TForm::DoCreate() {
+    if (onCreate_) {
+        CallHandler([&] { onCreate_(this); });
+    }
+}
+
+bool TForm::KeyDown(WORD& key, TShiftState shift) {
+    if (!onKeyDown_) {
+        return false;
+    }
+    CallHandler([&] { onKeyDown_(this, key, shift); });
+    return key == 0;  // a handler that clears the key keeps it from the control
+}
+
+bool TForm::SetProperty(const std::string& name, const DesignValue& value) {
+    if (name == "Caption") {
+        SetCaption(value.AsString());
+    } else if (name == "BorderStyle") {
+        SetBorderStyle(value.AsEnum<TBorderStyle>({{"bsNone", bsNone},
+                                                   {"bsSingle", bsSingle},
+                                                   {"bsSizeable", bsSizeable},
+                                                   {"bsDialog", bsDialog}}));
+    } else if (name == "BorderIcons") {
+        TBorderIcons icons;
+        for (const std::string& item : value.AsSet()) {
+            DesignValue v{DesignValue::Kind::Identifier, 0, item, {}, value.line};
+            icons << v.AsEnum<TBorderIcon>({{"biSystemMenu", biSystemMenu},
+                                            {"biMinimize", biMinimize},
+                                            {"biMaximize", biMaximize},
+                                            {"biHelp", biHelp}});
+        }
+        SetBorderIcons(icons);
+    } else if (name == "Position") {
+        SetPosition(value.AsEnum<TPosition>(
+            {{"poDesigned", poDesigned}, {"poScreenCenter", poScreenCenter}}));
+    } else if (name == "Left") {
+        designLeft_ = value.AsInt();
+    } else if (name == "Top") {
+        designTop_ = value.AsInt();
+    } else if (name == "ClientWidth") {
+        SetClientWidth(value.AsInt());
+    } else if (name == "ClientHeight") {
+        SetClientHeight(value.AsInt());
+    } else if (name == "Color") {
+        value.AsEnum<int>({{"clBtnFace", 0}});  // the face colour, the only one offered
+    } else if (name == "KeyPreview") {
+        SetKeyPreview(value.AsBool());
+    } else if (name == "Menu") {
+        value.AsIdentifier();
+        menuName_ = value;  // resolved once every component exists
+    } else if (name == "PixelsPerInch" || name == "TextHeight") {
+        value.AsInt();  // the design's screen metrics: recorded by the designer only
+    } else if (name.starts_with("Font.")) {
+        return font_.SetProperty(name.substr(5), value);
+    } else {
+        return TComponent::SetProperty(name, value);
+    }
+    return true;
+}
+
+bool TForm::SetEvent(const std::string& name, const TEventHandler& handler) {
+    if (name == "OnCreate") {
+        BindEvent(onCreate_, handler, name);
+    } else if (name == "OnClose") {
+        BindEvent(onClose_, handler, name);
+    } else if (name == "OnKeyDown") {
+        BindEvent(onKeyDown_, handler, name);
+    } else {
+        return TComponent::SetEvent(name, handler);
+    }
+    return true;
+}
+
+bool TForm::AdoptChild(TComponent* child) {
+    if (auto* control = dynamic_cast<TControl*>(child)) {
+        control->SetParent(this);
+        return true;
+    }
+    return dynamic_cast<TMainMenu*>(child) != nullptr;  // a menu needs no parent
+}
+
+void TForm::Loaded() {
+    if (!menuName_.text.empty()) {
+        auto* menu = dynamic_cast<TMainMenu*>(FindComponent(menuName_.text));
+        if (menu == nullptr) {
+            throw DesignValueError("no main menu named " + menuName_.text, menuName_.line);
+        }
+        SetMenu(menu);
+    }
+    Realign();
+    UpdateTabOrder();
+}
+
+// ---------------------------------------------------------------------------------
+// Virtual-key codes
+
+WORD VirtualKeyOf(int qtKey, bool keypad) {
+    if (keypad && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
+        return static_cast<WORD>(0x60 + (qtKey - Qt::Key_0));  // VK_NUMPAD0..9
+    }
+    if (keypad) {
+        switch (qtKey) {
+            case Qt::Key_Asterisk:
+                return 0x6A;
+            case Qt::Key_Plus:
+                return 0x6B;
+            case Qt::Key_Minus:
+                return 0x6D;
+            case Qt::Key_Period:
+                return 0x6E;
+            case Qt::Key_Slash:
+                return 0x6F;
+            default:
+                break;
+        }
+    }
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
+        return static_cast<WORD>(qtKey);  // letters and digits share their ASCII codes
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
+        return static_cast<WORD>(VK_F1 + (qtKey - Qt::Key_F1));
+    }
+    struct Pair {
+        int qt;
+        WORD vk;
+    };
+    static constexpr Pair table[] = {
+        {Qt::Key_Backspace, VK_BACK},
+        {Qt::Key_Tab, VK_TAB},
+        {Qt::Key_Backtab, VK_TAB},
+        {Qt::Key_Return, VK_RETURN},
+        {Qt::Key_Enter, VK_RETURN},
+        {Qt::Key_Shift, VK_SHIFT},
+        {Qt::Key_Control, VK_CONTROL},
+        {Qt::Key_Alt, VK_MENU},
+        {Qt::Key_Pause, 0x13},
+        {Qt::Key_CapsLock, 0x14},
+        {Qt::Key_Escape, VK_ESCAPE},
+        {Qt::Key_Space, VK_SPACE},
+        {Qt::Key_PageUp, 0x21},
+        {Qt::Key_PageDown, 0x22},
+        {Qt::Key_End, 0x23},
+        {Qt::Key_Home, 0x24},
+        {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Up, VK_UP},
+        {Qt::Key_Right, VK_RIGHT},
+        {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_Print, 0x2C},
+        {Qt::Key_Insert, 0x2D},
+        {Qt::Key_Delete, VK_DELETE},
+        {Qt::Key_Meta, 0x5B},
+        {Qt::Key_Menu, 0x5D},
+        {Qt::Key_Asterisk, '8'},
+        {Qt::Key_Plus, 0xBB},
+        {Qt::Key_NumLock, 0x90},
+        {Qt::Key_ScrollLock, 0x91},
+        {Qt::Key_Semicolon, 0xBA},
+        {Qt::Key_Colon, 0xBA},
+        {Qt::Key_Equal, 0xBB},
+        {Qt::Key_Comma, 0xBC},
+        {Qt::Key_Less, 0xBC},
+        {Qt::Key_Minus, 0xBD},
+        {Qt::Key_Underscore, 0xBD},
+        {Qt::Key_Period, 0xBE},
+        {Qt::Key_Greater, 0xBE},
+        {Qt::Key_Slash, 0xBF},
+        {Qt::Key_Question, 0xBF},
+        {Qt::Key_QuoteLeft, 0xC0},
+        {Qt::Key_AsciiTilde, 0xC0},
+        {Qt::Key_BracketLeft, 0xDB},
+        {Qt::Key_BraceLeft, 0xDB},
+        {Qt::Key_Backslash, 0xDC},
+        {Qt::Key_Bar, 0xDC},
+        {Qt::Key_BracketRight, 0xDD},
+        {Qt::Key_BraceRight, 0xDD},
+        {Qt::Key_Apostrophe, 0xDE},
+        {Qt::Key_QuoteDbl, 0xDE},
+        // The shifted digit row, as on a US layout.
+        {Qt::Key_Exclam, '1'},
+        {Qt::Key_At, '2'},
+        {Qt::Key_NumberSign, '3'},
+        {Qt::Key_Dollar, '4'},
+        {Qt::Key_Percent, '5'},
+        {Qt::Key_AsciiCircum, '6'},
+        {Qt::Key_Ampersand, '7'},
+        {Qt::Key_ParenLeft, '9'},
+        {Qt::Key_ParenRight, '0'},
+    };
+    for (const Pair& p : table) {
+        if (p.qt == qtKey) {
+            return p.vk;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,127 @@
+// platform: forms, the windows of the program. A form has a caption, a frame, a menu
+// bar, a client area holding its controls, a font its controls follow, and the
+// events OnCreate, OnClose and OnKeyDown.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Control.h"
+
+class TMainMenu;
+class FormWindow;
+class KeyPreviewFilter;
+class QWidget;
+class QEventLoop;
+
+enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using enum TBorderIcon;
+using TBorderIcons = TSet<TBorderIcon>;
+
+enum class TPosition { poDesigned, poScreenCenter };
+using enum TPosition;
+
+inline constexpr int mrNone = 0, mrOk = 1, mrCancel = 2;
+
+class TForm : public TComponent {
+  public:
+    explicit TForm(TComponent* Owner);
+    ~TForm() override;
+
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons icons);
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition position) { position_ = position; }
+
+    // The client area: the form without its frame and menu bar.
+    int ClientWidth() const { return clientWidth_; }
+    void SetClientWidth(int width);
+    int ClientHeight() const { return clientHeight_; }
+    void SetClientHeight(int height);
+    // The window's outer rectangle on the screen, frame included where known.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+
+    TFont* Font() { return &font_; }
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool preview) { keyPreview_ = preview; }
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu);
+
+    bool Visible() const;
+    void Show();
+    void Hide();
+    // Asks the form to close: OnClose runs, then the form hides; closing the main form
+    // ends the program; closing a modal form ends its ShowModal.
+    void Close();
+    // Shows the form and takes all input of the program until it closes.
+    int ShowModal();
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result) { modalResult_ = result; }
+
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int index) const { return controls_.at(index); }
+    // The control with the keyboard focus, or nullptr.
+    TControl* ActiveControl() const;
+
+    void SetOnCreate(TNotifyEvent e) { onCreate_ = std::move(e); }
+    void SetOnClose(TCloseEvent e) { onClose_ = std::move(e); }
+    void SetOnKeyDown(TKeyEvent e) { onKeyDown_ = std::move(e); }
+
+    bool SetProperty(const std::string& name, const DesignValue& value) override;
+    bool SetEvent(const std::string& name, const TEventHandler& handler) override;
+    bool AdoptChild(TComponent* child) override;
+    void Loaded() override;
+
+    // For the class library: the window, the client widget controls live in, and the
+    // bookkeeping of the controls.
+    QWidget* Window() const;
+    QWidget* ClientWidget() const;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    void Realign();
+    void UpdateTabOrder();
+    // Runs OnCreate; the application object calls it once the form is constructed.
+    void DoCreate();
+
+  private:
+    friend class FormWindow;
+    friend class KeyPreviewFilter;
+    void UpdateFlags();
+    void CloseRequested(bool& accept);
+    bool KeyDown(WORD& key, TShiftState shift);
+    std::vector<TControl*> TabStops() const;
+
+    std::unique_ptr<FormWindow> window_;
+    std::unique_ptr<KeyPreviewFilter> keyFilter_;
+    QWidget* client_;
+    std::vector<TControl*> controls_;
+    std::string caption_;
+    TBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
+    TPosition position_ = poDesigned;
+    int designLeft_ = 0, designTop_ = 0;
+    int clientWidth_ = 0, clientHeight_ = 0;
+    TFont font_;
+    bool keyPreview_ = false;
+    TMainMenu* menu_ = nullptr;
+    DesignValue menuName_;
+    bool shownOnce_ = false;
+    bool realigning_ = false;
+    bool closing_ = false;
+    QEventLoop* modalLoop_ = nullptr;
+    int modalResult_ = mrNone;
+    TNotifyEvent onCreate_;
+    TCloseEvent onClose_;
+    TKeyEvent onKeyDown_;
+};
+
+// The platform's virtual-key code of a Qt key (0 for keys that have none).
+WORD VirtualKeyOf(int qtKey, bool keypad);

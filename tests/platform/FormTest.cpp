@@ -1,0 +1,352 @@
+// Forms, controls and menus on real widgets: input reaches the handlers the way the
+// game relies on, check marks change only when the program sets them, modal forms
+// and closing behave, and nothing runs once the program is ending.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "AppFixture.h"
+#include "TestForm.h"
+
+namespace {
+
+const char* const MainDesign = R"(object TestForm: TTestForm
+  ClientWidth = 100
+  ClientHeight = 120
+  BorderStyle = bsSingle
+  KeyPreview = True
+  Menu = Menu1
+  OnClose = FormClose
+  OnKeyDown = FormKeyDown
+  object Image1: TImage
+    Left = 10
+    Top = 10
+    Width = 40
+    Height = 40
+    OnMouseDown = MouseDown
+    OnDblClick = DblClick
+  end
+  object Memo1: TMemo
+    Left = 200
+    Top = 0
+    Width = 80
+    Height = 80
+    TabOrder = 1
+  end
+  object Button1: TButton
+    Left = 300
+    Caption = 'Solve'
+    TabOrder = 0
+    OnClick = Click
+  end
+  object Speed1: TSpeedButton
+    Left = 10
+    Top = 60
+    Width = 40
+    Height = 20
+    OnClick = Click
+  end
+  object Status1: TStatusBar
+    Height = 20
+    SizeGrip = False
+  end
+  object Menu1: TMainMenu
+    object Bar1: TMenuItem
+      Caption = 'Exit'
+      Default = True
+      OnClick = Click
+    end
+    object Drop1: TMenuItem
+      Caption = 'Settings'
+      OnClick = Click
+      object Item1: TMenuItem
+        Caption = 'Tesu && Obren'
+        OnClick = Click
+      end
+      object Line1: TMenuItem
+        Caption = '-'
+      end
+    end
+  end
+end
+)";
+
+class MainForm : public TTestForm {
+  public:
+    explicit MainForm(TComponent* owner)
+        : TTestForm(
+              owner, MainDesign,
+              {"Image1", "Memo1", "Button1", "Speed1", "Status1", "Menu1", "Bar1", "Drop1", "Item1",
+               "Line1", "FormClose", "FormKeyDown", "Click", "MouseDown", "DblClick"}) {}
+};
+
+MainForm* TheForm = nullptr;
+
+class FormTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        Application->CreateForm(TheForm);
+        TheForm->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(TheForm->Window()));
+        TheForm->calls.clear();
+    }
+
+    QWindow* Window() { return TheForm->Window()->windowHandle(); }
+
+    // A point of a control in window coordinates, for input through the window system.
+    QPoint At(TControl* c, QPoint p) { return c->Widget()->mapTo(TheForm->Window(), p); }
+};
+
+TEST_F(FormTest, EachPressOfADoubleClickReachesMouseDown) {
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, At(TheForm->Image1, {5, 6}));
+    EXPECT_EQ(TheForm->calls,
+              (std::vector<std::string>{"MouseDown 5,6", "DblClick", "MouseDown 5,6 double"}));
+}
+
+TEST_F(FormTest, KeyPreviewSeesEveryKeyAndTheFocusedControlGetsItToo) {
+    ASSERT_TRUE(TheForm->Button1->Focused()) << "the first tab stop takes the focus";
+    TheForm->Memo1->SetFocus();
+    QTest::keyClick(Window(), Qt::Key_Left);
+    QTest::keyClick(Window(), Qt::Key_X);
+    QTest::keyClick(Window(), Qt::Key_7);
+    // An auto-repeat of a held key counts as a key of its own.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(TheForm->Memo1->Widget(), &repeat);
+    EXPECT_EQ(TheForm->keys, (std::vector<WORD>{VK_LEFT, 'X', '7', VK_DOWN}));
+    auto* memo = static_cast<QPlainTextEdit*>(TheForm->Memo1->Widget());
+    EXPECT_EQ(memo->toPlainText(), "x7");
+}
+
+TEST_F(FormTest, TabLeavesTheMemoForTheNextTabStop) {
+    TheForm->Memo1->SetFocus();
+    QTest::keyClick(Window(), Qt::Key_Tab);
+    EXPECT_TRUE(TheForm->Button1->Focused());
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(TheForm->Memo1->Widget())->toPlainText(), "");
+    EXPECT_EQ(TheForm->keys, std::vector<WORD>{VK_TAB});
+}
+
+TEST_F(FormTest, AFocusedButtonClicksFromTheKeyboard) {
+    TheForm->Button1->SetFocus();
+    QTest::keyClick(Window(), Qt::Key_Space);
+    QTest::keyClick(Window(), Qt::Key_Return);
+    EXPECT_EQ(TheForm->calls,
+              (std::vector<std::string>{"KeyDown", "Click Button1", "KeyDown", "Click Button1"}));
+}
+
+TEST_F(FormTest, ASpeedButtonClicksWithoutTakingTheFocus) {
+    TheForm->Memo1->SetFocus();
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, At(TheForm->Speed1, {5, 5}));
+    EXPECT_EQ(TheForm->calls, std::vector<std::string>{"Click Speed1"});
+    EXPECT_TRUE(TheForm->Memo1->Focused());
+}
+
+TEST_F(FormTest, TheMemoKeepsTheNewestLines) {
+    TStrings* lines = TheForm->Memo1->Lines();
+    for (int i = 1; i <= TMemo::MaxLines + 3; ++i) {
+        lines->Add(std::to_string(i));
+    }
+    EXPECT_EQ(lines->Count(), TMemo::MaxLines);
+    EXPECT_EQ(lines->Strings(0), "4");
+    EXPECT_EQ(lines->Strings(TMemo::MaxLines - 1), std::to_string(TMemo::MaxLines + 3));
+}
+
+TEST_F(FormTest, AStatusBarSpansTheBottomOfTheClientArea) {
+    EXPECT_EQ(TheForm->Status1->Top(), 100);
+    EXPECT_EQ(TheForm->Status1->Width(), 100);
+    TheForm->SetClientHeight(150);
+    TheForm->SetClientWidth(130);
+    EXPECT_EQ(TheForm->Status1->Top(), 130);
+    EXPECT_EQ(TheForm->Status1->Width(), 130);
+    TheForm->Status1->SetTop(0);
+    EXPECT_EQ(TheForm->Status1->Top(), 130) << "an aligned control keeps to its edge";
+    TheForm->Status1->SetSimpleText("You did it!!");
+    EXPECT_EQ(TheForm->Status1->SimpleText(), "You did it!!");
+}
+
+TEST_F(FormTest, ControlsWithParentFontFollowTheFormsFont) {
+    TheForm->Font()->SetSize(12);  // points at 96 pixels per inch
+    EXPECT_EQ(TheForm->Font()->Height(), -16);
+    EXPECT_EQ(TheForm->Button1->Widget()->font().pixelSize(), 16);
+    EXPECT_EQ(TheForm->Memo1->Widget()->font().pixelSize(), 16);
+    TheForm->Status1->Font()->SetStyle({fsBold});  // an own font leaves the form's
+    TheForm->Font()->SetSize(9);
+    EXPECT_EQ(TheForm->Button1->Widget()->font().pixelSize(), 12);
+    EXPECT_EQ(TheForm->Status1->Widget()->font().pixelSize(), 16);
+    EXPECT_FALSE(TheForm->Status1->ParentFont());
+}
+
+TEST_F(FormTest, ACheckMarkChangesOnlyWhenTheProgramSetsIt) {
+    QAction* action = TheForm->Item1->Action();
+    action->trigger();
+    EXPECT_FALSE(TheForm->Item1->Checked());
+    EXPECT_FALSE(action->isChecked());
+    TheForm->Item1->SetChecked(true);
+    action->trigger();
+    EXPECT_TRUE(TheForm->Item1->Checked());
+    EXPECT_TRUE(action->isChecked());
+    EXPECT_EQ(TheForm->calls, (std::vector<std::string>{"Click Item1", "Click Item1"}));
+}
+
+TEST_F(FormTest, MenuCaptionsDefaultsAndSeparators) {
+    EXPECT_EQ(TheForm->Item1->Action()->iconText(), "Tesu & Obren");
+    EXPECT_TRUE(TheForm->Bar1->Action()->font().bold());
+    EXPECT_FALSE(TheForm->Item1->Action()->font().bold());
+    EXPECT_TRUE(TheForm->Line1->Action()->isSeparator());
+    EXPECT_EQ(TheForm->Line1->Action()->text(), "") << "a separator shows no text";
+}
+
+TEST_F(FormTest, ABarItemRunsOnClickWhenChosenOrBeforeItsDropDownShows) {
+    TheForm->Bar1->Action()->trigger();
+    QMenu* drop = TheForm->Drop1->SubMenu();
+    ASSERT_NE(drop, nullptr);
+    bool shownAtClick = true;
+    TheForm->Drop1->SetOnClick([&](TObject*) { shownAtClick = drop->isVisible(); });
+    drop->popup(QPoint(0, 0));
+    EXPECT_TRUE(drop->isVisible());
+    EXPECT_FALSE(shownAtClick);
+    drop->hide();
+    EXPECT_EQ(TheForm->calls, std::vector<std::string>{"Click Bar1"});
+}
+
+TEST_F(FormTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
+    TheForm->Button1->SetOnClick([](TObject*) { throw Exception("Out of tiles"); });
+    static_cast<QPushButton*>(TheForm->Button1->Widget())->click();
+    static_cast<QPushButton*>(TheForm->Button1->Widget())->click();
+    Application->SetTitle("Puzzle!!");
+    static_cast<QPushButton*>(TheForm->Button1->Widget())->click();
+    const std::string untitled = QCoreApplication::applicationName().toStdString();
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{untitled + ": Out of tiles.", untitled + ": Out of tiles.",
+                                        "Puzzle!!: Out of tiles."}));
+}
+
+TEST_F(FormTest, ClosingTheMainFormRunsOnCloseOnceAndDropsQueuedInput) {
+    QTimer::singleShot(0, [] {
+        // Input already queued when the window closes must reach no handler.
+        QCoreApplication::postEvent(TheForm->Memo1->Widget(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+        TheForm->Close();
+        TheForm->Close();
+    });
+    Application->Run();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(TheForm->Visible());
+    EXPECT_EQ(TheForm->calls, std::vector<std::string>{"FormClose"});
+}
+
+TEST_F(FormTest, AWindowSystemCloseTakesTheSamePath) {
+    QTimer::singleShot(0, [this] {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(Window(), &close);
+    });
+    Application->Run();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(TheForm->calls, std::vector<std::string>{"FormClose"});
+}
+
+const char* const DialogDesign = R"(object Dialog: TTestForm
+  BorderStyle = bsDialog
+  ClientWidth = 120
+  ClientHeight = 40
+  Position = poScreenCenter
+  object Button2: TButton
+    Caption = 'OK'
+    OnClick = Click
+  end
+end
+)";
+
+TEST_F(FormTest, ShowModalTakesAllInputUntilTheFormCloses) {
+    TTestForm dialog(Application, DialogDesign, {"Button2", "Click"});
+    dialog.Button2->SetOnClick([&](TObject*) { dialog.Close(); });
+    int clicksMeanwhile = -1;
+    QTimer::singleShot(0, [&] {
+        // The main form is blocked: a click on it reaches no handler.
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, At(TheForm->Speed1, {5, 5}));
+        clicksMeanwhile = static_cast<int>(TheForm->calls.size());
+        EXPECT_TRUE(dialog.Window()->isVisible());
+        static_cast<QPushButton*>(dialog.Button2->Widget())->click();
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(clicksMeanwhile, 0);
+    EXPECT_FALSE(dialog.Visible());
+    // A close request of the window system ends it the same way, and it can come again.
+    QTimer::singleShot(0, [&] {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(dialog.Window()->windowHandle(), &close);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_FALSE(Application->Terminated());
+}
+
+TEST_F(FormTest, TheApplicationTitleLeavesWindowCaptionsAlone) {
+    Application->SetTitle("Puzzle!!");
+    TheForm->SetCaption("Varrowin");
+    EXPECT_EQ(Window()->title(), "Varrowin");
+}
+
+// A form that looks itself up through its global while it is being constructed.
+struct SelfLookup;
+SelfLookup* Looked = nullptr;
+struct SelfLookup : TForm {
+    explicit SelfLookup(TComponent* owner) : TForm(owner) { foundItself = Looked == this; }
+    bool foundItself = false;
+};
+
+// A form whose OnCreate fails.
+struct FailingCreate;
+FailingCreate* Failing = nullptr;
+struct FailingCreate : TForm {
+    explicit FailingCreate(TComponent* owner) : TForm(owner) {
+        SetOnCreate([](TObject*) { throw Exception("No tiles"); });
+    }
+};
+
+TEST_F(FormTest, AnExceptionOfOnCreateIsShownAndTheFormStillComesUp) {
+    Application->SetTitle("Puzzle!!");
+    Application->CreateForm(Failing);
+    ASSERT_NE(Failing, nullptr);
+    EXPECT_EQ(errors, std::vector<std::string>{"Puzzle!!: No tiles."});
+}
+
+TEST_F(FormTest, CreateFormSetsTheReferenceBeforeTheConstructorRuns) {
+    Application->CreateForm(Looked);
+    EXPECT_TRUE(Looked->foundItself);
+    EXPECT_EQ(Application->MainForm(), TheForm) << "the first form created stays the main form";
+}
+
+struct KeyCase {
+    int qt;
+    bool keypad;
+    WORD vk;
+};
+
+class VirtualKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(VirtualKeys, MapToThePlatformCodes) {
+    EXPECT_EQ(VirtualKeyOf(GetParam().qt, GetParam().keypad), GetParam().vk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, VirtualKeys,
+    ::testing::Values(KeyCase{Qt::Key_Left, false, 0x25}, KeyCase{Qt::Key_Up, false, 0x26},
+                      KeyCase{Qt::Key_Right, false, 0x27}, KeyCase{Qt::Key_Down, false, 0x28},
+                      KeyCase{Qt::Key_Left, true, 0x25}, KeyCase{Qt::Key_A, false, 0x41},
+                      KeyCase{Qt::Key_Z, false, 0x5A}, KeyCase{Qt::Key_0, false, 0x30},
+                      KeyCase{Qt::Key_9, true, 0x69}, KeyCase{Qt::Key_Exclam, false, 0x31},
+                      KeyCase{Qt::Key_Return, false, 0x0D}, KeyCase{Qt::Key_Escape, false, 0x1B},
+                      KeyCase{Qt::Key_Space, false, 0x20}, KeyCase{Qt::Key_F12, false, 0x7B},
+                      KeyCase{Qt::Key_Shift, false, 0x10}, KeyCase{Qt::Key_Minus, true, 0x6D},
+                      KeyCase{Qt::Key_Comma, false, 0xBC}, KeyCase{Qt::Key_VolumeUp, false, 0}));
+
+}  // namespace

@@ -1,0 +1,231 @@
+// ui: the game window: construction from its design, start-up, close, and the handlers.
+#include "ui/Unit1.h"
+
+#include "core/Shuffle.h"
+#include "graphics/BoardView.h"
+#include "platform/Application.h"
+#include "platform/Design.h"
+#include "ui/Product.h"
+#include "ui/Unit2.h"
+
+TForm1* Form1 = nullptr;
+
+// Built at program start in this order, the titles first; the bitmaps start empty and
+// are sized by InitView and deleted by FormClose. Nothing here reads another file's
+// statics.
+const std::string PicTitle1 = "Tesu";  // menu captions: "&&" shows one "&"
+const std::string PicTitle2 = "Tesu && Obren";
+const std::string PicTitle3 = "Tesu";
+const std::string PicTitle4 = "Salvi && Gondrel";
+const std::string PicTitle5 = "Simple Pattern!!";
+std::unique_ptr<TBitmap> PictureBmp = std::make_unique<TBitmap>();
+std::unique_ptr<TBitmap> BackBmp = std::make_unique<TBitmap>();
+graphics::TileTable TileBmp;
+
+core::Grid Board{};
+core::Grid SampleBoard{};
+
+// ---------------------------------------------------------------------------------
+// Construction and start-up
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
+    DesignBindings bindings("TForm1");
+    Publish(bindings);
+    LoadDesign(*this, "Unit1.dfm", bindings);
+    DoneText = "";
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Publish(DesignBindings& b) {
+    b.Field("Memo1", Memo1);
+    b.Field("IMG_samp", IMG_samp);
+    b.Field("IMG_BaseOrg01", IMG_BaseOrg01);
+    b.Field("IMG_area", IMG_area);
+    b.Field("SB_Reset", SB_Reset);
+    b.Field("Button1", Button1);
+    b.Field("MainMenu1", MainMenu1);
+    b.Field("MM01", MM01);
+    b.Field("Bevel1", Bevel1);
+    b.Field("StatusBar", StatusBar);
+    b.Field("MM_Settings", MM_Settings);
+    b.Field("Smooth1", Smooth1);
+    b.Field("Rapid1", Rapid1);
+    b.Field("N1", N1);
+    b.Field("Label_Sample", Label_Sample);
+    b.Field("IMG_BaseOrg02", IMG_BaseOrg02);
+    b.Field("IMG_BaseOrg03", IMG_BaseOrg03);
+    b.Field("Image11", Image11);
+    b.Field("Image21", Image21);
+    b.Field("Image31", Image31);
+    b.Field("IMG_BaseOrg04", IMG_BaseOrg04);
+    b.Field("IMG_BaseOrg05", IMG_BaseOrg05);
+    b.Field("Image41", Image41);
+    b.Field("N2", N2);
+    b.Field("About1", About1);
+    b.Field("Image51", Image51);
+    b.Field("N3", N3);
+    b.Field("KeyR", KeyR);
+    b.Field("KeyNormal", KeyNormal);
+    b.Field("KeyReverse", KeyReverse);
+
+    b.Handler("FormCreate", this, &TForm1::FormCreate);
+    b.Handler("FormClose", this, &TForm1::FormClose);
+    b.Handler("OKDown", this, &TForm1::OKDown);
+    b.Handler("ImgA_MD", this, &TForm1::ImgA_MD);
+    b.Handler("SB_ResetClick", this, &TForm1::SB_ResetClick);
+    b.Handler("Button1Click", this, &TForm1::Button1Click);
+    b.Handler("Img_sample_DC", this, &TForm1::Img_sample_DC);
+    b.Handler("MM01Click", this, &TForm1::MM01Click);
+    b.Handler("MM_S_ON", this, &TForm1::MM_S_ON);
+    b.Handler("MM_S_Smooth", this, &TForm1::MM_S_Smooth);
+    b.Handler("MM_S_Rapid", this, &TForm1::MM_S_Rapid);
+    b.Handler("MM_KNormal", this, &TForm1::MM_KNormal);
+    b.Handler("MM_KReverse", this, &TForm1::MM_KReverse);
+    b.Handler("Image11Click", this, &TForm1::Image11Click);
+    b.Handler("Image21Click", this, &TForm1::Image21Click);
+    b.Handler("Image31Click", this, &TForm1::Image31Click);
+    b.Handler("Image41Click", this, &TForm1::Image41Click);
+    b.Handler("Image51Click", this, &TForm1::Image51Click);
+    b.Handler("About1Click", this, &TForm1::About1Click);
+}
+
+void TForm1::FormCreate(TObject*) {
+    DoneText = "You did it!!";
+    Application->SetTitle("Puzzle!!");
+    Font()->SetSize(9);
+    Form1->SetCaption(ProductName);
+    TBorderIcons icons = BorderIcons();
+    SetBorderIcons(icons >> biMaximize);
+    InitView();
+    CreateTiles();
+    Shuffle();
+    InitSample();
+    DrawAll();
+    if (IsComplete() == 1) {
+        Completed = 1;
+        ShowPicture();
+    } else {
+        Completed = 0;
+    }
+}
+
+void TForm1::InitView() {
+    SmoothMode = 1;
+    PictureNo = 1;
+    KeyMode = 0;
+    Image11->SetCaption(PicTitle1);
+    Image21->SetCaption(PicTitle2);
+    Image31->SetCaption(PicTitle3);
+    Image41->SetCaption(PicTitle4);
+    Image51->SetCaption(PicTitle5);
+    IMG_samp->SetWidth(128);
+    IMG_samp->SetHeight(128);
+    IMG_area->SetWidth(128);
+    IMG_area->SetHeight(128);
+    graphics::SizeBitmaps(*PictureBmp, *BackBmp);
+    SB_Reset->SetWidth(128);
+    Form1->SetClientWidth(IMG_area->Width() + 2 * IMG_area->Left());
+    Form1->SetClientHeight(IMG_samp->Top() + IMG_samp->Height() + StatusBar->Height() + 4);
+    graphics::FillBackdrop(*BackBmp, IMG_area->Width(), IMG_area->Height());
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+    // The tiles, then the backdrop, then the picture. No handler runs after this.
+    graphics::FreeBitmaps(TileBmp, BackBmp, PictureBmp);
+}
+
+// ---------------------------------------------------------------------------------
+// Board operations
+
+void TForm1::SetSolved() {
+    core::SetSolved(Board);
+}
+
+void TForm1::InitSample() {
+    core::SetSolved(SampleBoard);
+}
+
+void TForm1::FindBlank(int& column, int& row) {
+    core::FindBlank(Board, column, row);
+}
+
+int TForm1::IsComplete() {
+    return core::IsComplete(Board);
+}
+
+void TForm1::Shuffle() {
+    core::Shuffle(Board);
+}
+
+// ---------------------------------------------------------------------------------
+// Tiles and drawing
+
+graphics::TileSet TForm1::Tiles() {
+    return graphics::TileSet{
+        PictureBmp.get(),
+        BackBmp.get(),
+        &TileBmp,
+        {IMG_BaseOrg01, IMG_BaseOrg02, IMG_BaseOrg03, IMG_BaseOrg04, IMG_BaseOrg05}};
+}
+
+void TForm1::CreateTiles() {
+    graphics::CreateTiles(TileBmp);
+}
+
+void TForm1::FreeTiles() {
+    graphics::FreeTiles(TileBmp);
+}
+
+void TForm1::DrawAll() {
+    graphics::DrawAll(Tiles(), graphics::BoardViews{IMG_area, IMG_samp}, PictureNo, Board,
+                      SampleBoard);
+}
+
+void TForm1::ShowPicture() {
+    graphics::ShowPicture(Tiles(), graphics::BoardViews{IMG_area, IMG_samp});
+}
+
+// ---------------------------------------------------------------------------------
+// Play input: bound by the design; the moves are not wired in yet.
+
+void TForm1::OKDown(TObject*, WORD&, TShiftState) {}
+
+void TForm1::ImgA_MD(TObject*, TMouseButton, TShiftState, int, int) {}
+
+// ---------------------------------------------------------------------------------
+// Commands: bound by the design; Exit and About work, the others are not wired in yet.
+
+void TForm1::SB_ResetClick(TObject*) {}
+
+void TForm1::Button1Click(TObject*) {}
+
+void TForm1::Img_sample_DC(TObject*) {}
+
+void TForm1::MM01Click(TObject*) {
+    Close();
+}
+
+void TForm1::MM_S_ON(TObject*) {}
+
+void TForm1::MM_S_Smooth(TObject*) {}
+
+void TForm1::MM_S_Rapid(TObject*) {}
+
+void TForm1::MM_KNormal(TObject*) {}
+
+void TForm1::MM_KReverse(TObject*) {}
+
+void TForm1::Image11Click(TObject*) {}
+
+void TForm1::Image21Click(TObject*) {}
+
+void TForm1::Image31Click(TObject*) {}
+
+void TForm1::Image41Click(TObject*) {}
+
+void TForm1::Image51Click(TObject*) {}
+
+void TForm1::About1Click(TObject*) {
+    Form2->ShowModal();
+}
