@@ -48,16 +48,10 @@ wait_exit() {
     [ "$code" -eq 0 ] || fail "$1: exit code $code, expected 0"
 }
 
-# Whether the 32×32 cell at (x, y) of an image is black in every pixel.
-cell_is_black() {
-    [ "$(convert "$1" -crop "32x32+$2+$3" +repage -format '%[fx:maxima]' info:)" = 0 ]
-}
-
-# The number of pixels that differ between the inner 30×30 pixels of two cells.
-inner_difference() {
-    compare -metric AE \
-        <(convert "$1" -crop "30x30+$(($2 + 1))+$(($3 + 1))" +repage png:-) \
-        <(convert "$4" -crop "30x30+$(($5 + 1))+$(($6 + 1))" +repage png:-) null: 2>&1 || true
+# Writes the pixels of an image as lines "x y #RRGGBB".
+pixels() {
+    convert "$1" -depth 8 txt:- |
+        awk 'NR > 1 { split($1, at, /[,:]/); for (i = 2; i <= NF; i++) if ($i ~ /^#/) { print at[1], at[2], substr($i, 1, 7); break } }'
 }
 
 picture=$out/picture1.png
@@ -70,43 +64,44 @@ start_game
 shot=$out/window.png
 import -window "$window" "$shot"
 
-area_top=$((menu_height + 40))
-sample_top=$((menu_height + 200))
-black=0
-declare -A seen=()
-for row in 0 1 2 3; do
-    for column in 0 1 2 3; do
-        x=$((8 + column * 32))
-        if cell_is_black "$shot" "$x" $((area_top + row * 32)); then
-            black=$((black + 1))
-            continue
-        fi
-        # Every other play cell shows one of the fifteen tiles of picture 1.
-        match=
-        for tile in $(seq 0 14); do
-            difference=$(inner_difference "$shot" "$x" $((area_top + row * 32)) \
-                "$picture" $((tile % 4 * 32)) $((tile / 4 * 32)))
-            if [ "$difference" = 0 ]; then
-                match=$tile
-                break
-            fi
-        done
-        [ -n "$match" ] || fail "play cell $((column + 1)),$((row + 1)) shows no tile"
-        [ -z "${seen[$match]:-}" ] || fail "tile $((match + 1)) shown twice"
-        seen[$match]=1
-    done
-done
-# One empty cell, unless the deal came out solved and the whole picture is shown.
-[ "$black" -eq 1 ] || [ "$black" -eq 0 ] || fail "$black black play cells"
-
-# The sample view shows the solved picture at full size with a black last cell.
-for tile in $(seq 0 14); do
-    x=$((tile % 4 * 32))
-    y=$((tile / 4 * 32))
-    difference=$(inner_difference "$shot" $((8 + x)) $((sample_top + y)) "$picture" "$x" "$y")
-    [ "$difference" = 0 ] || fail "sample cell $((tile + 1)) differs in $difference pixels"
-done
-cell_is_black "$shot" $((8 + 96)) $((sample_top + 96)) || fail "sample blank cell not black"
+pixels "$shot" >"$out/window.txt"
+pixels "$picture" >"$out/picture1.txt"
+# The play area holds fifteen different tiles of picture 1 (their inner 30×30 pixels,
+# inside the bevel) and one black cell, or the whole picture when the deal came out
+# solved; the sample view holds the solved tiles with a black last cell.
+problems=$(awk -v area_top=$((menu_height + 40)) -v sample_top=$((menu_height + 200)) '
+    FNR == 1 { file++ }
+    file == 1 { shot[$1, $2] = $3; next }
+    { picture[$1, $2] = $3 }
+    function cell_black(x0, y0,   x, y) {
+        for (y = 0; y < 32; y++) for (x = 0; x < 32; x++)
+            if (shot[x0 + x, y0 + y] != "#000000") return 0
+        return 1
+    }
+    function inner_equal(x0, y0, tile,   x, y, px, py) {
+        px = tile % 4 * 32; py = int(tile / 4) * 32
+        for (y = 1; y < 31; y++) for (x = 1; x < 31; x++)
+            if (shot[x0 + x, y0 + y] != picture[px + x, py + y]) return 0
+        return 1
+    }
+    END {
+        black = 0
+        for (cell = 0; cell < 16; cell++) {
+            x0 = 8 + cell % 4 * 32; y0 = area_top + int(cell / 4) * 32
+            if (cell_black(x0, y0)) { black++; continue }
+            match_tile = -1
+            for (tile = 0; tile < 16; tile++) if (inner_equal(x0, y0, tile)) { match_tile = tile; break }
+            if (match_tile < 0) print "play cell " cell + 1 " shows no tile of picture 1"
+            else if (match_tile in seen) print "tile " match_tile + 1 " shown twice"
+            seen[match_tile] = 1
+        }
+        if (black > 1) print black " black play cells"
+        for (tile = 0; tile < 15; tile++)
+            if (!inner_equal(8 + tile % 4 * 32, sample_top + int(tile / 4) * 32, tile))
+                print "sample cell " tile + 1 " does not show its tile"
+        if (!cell_black(8 + 96, sample_top + 96)) print "the sample view'"'"'s last cell is not black"
+    }' "$out/window.txt" "$out/picture1.txt")
+[ -z "$problems" ] || fail "$problems"
 
 "$xclose" "$window"
 wait_exit "close box"
