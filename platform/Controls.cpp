@@ -1,12 +1,14 @@
 // platform: the standard controls over Qt widgets.
 #include "platform/Controls.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyleHints>
 #include <QTextBlock>
 
 #include "platform/QtBridge.h"
@@ -171,9 +173,47 @@ bool TButton::SetProperty(const std::string& name, const DesignValue& value) {
 }
 
 // ---------------------------------------------------------------------------------
+// Caret
+
+namespace {
+// An edit box that nobody can see (the game's log lies outside the client area but
+// holds the focus) would still blink its caret, waking the program twice a second for
+// nothing. While such a box has the focus the caret stays still; the blink interval is
+// read by the box as it takes the focus, so it is switched off just before that and
+// restored as the focus leaves.
+class UnseenCaretFilter : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = static_cast<QWidget*>(watched);
+        QStyleHints* hints = QGuiApplication::styleHints();
+        if (event->type() == QEvent::FocusIn && savedFlashTime_ < 0 &&
+            widget->visibleRegion().isEmpty()) {
+            savedFlashTime_ = hints->cursorFlashTime();
+            hints->setCursorFlashTime(0);
+        } else if (event->type() == QEvent::FocusOut && savedFlashTime_ >= 0) {
+            hints->setCursorFlashTime(savedFlashTime_);
+            savedFlashTime_ = -1;
+        }
+        return false;
+    }
+
+  private:
+    int savedFlashTime_ = -1;
+};
+
+void StillCaretWhenUnseen(QWidget* edit) {
+    edit->installEventFilter(new UnseenCaretFilter(edit));
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------
 // Edit
 
 TEdit::TEdit(TComponent* Owner) : TControl(Owner), edit_(new QLineEdit) {
+    StillCaretWhenUnseen(edit_);
     SetWidget(edit_);
     SetTabStop(true);
 }
@@ -256,6 +296,7 @@ TMemo::TMemo(TComponent* Owner) : TControl(Owner), edit_(new QPlainTextEdit) {
     edit_->setMaximumBlockCount(MaxLines);
     edit_->setTabChangesFocus(true);
     edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    StillCaretWhenUnseen(edit_);
     SetWidget(edit_);
     SetTabStop(true);
     SetScrollBars(ssNone);

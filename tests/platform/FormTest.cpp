@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -147,6 +149,37 @@ TEST_F(FormTest, ASpeedButtonClicksWithoutTakingTheFocus) {
     QTest::mouseClick(Window(), Qt::LeftButton, {}, At(TheForm->Speed1, {5, 5}));
     EXPECT_EQ(TheForm->calls, std::vector<std::string>{"Click Speed1"});
     EXPECT_TRUE(TheForm->Memo1->Focused());
+}
+
+// Counts the timer events that reach an object and its children.
+class TimerCounter : public QObject {
+  public:
+    explicit TimerCounter(QObject* target) {
+        target->installEventFilter(this);
+        for (QObject* child : target->findChildren<QObject*>()) {
+            child->installEventFilter(this);
+        }
+    }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Timer;
+        return false;
+    }
+};
+
+TEST_F(FormTest, AMemoOutsideTheClientAreaKeepsItsCaretStill) {
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    ASSERT_GT(flashTime, 0);
+    TimerCounter timers(TheForm->Memo1->Widget());
+    TheForm->Memo1->SetFocus();
+    ASSERT_TRUE(TheForm->Memo1->Focused());
+    QTest::qWait(flashTime + flashTime / 2);
+    EXPECT_EQ(timers.count, 0) << "the unseen caret blinks, so the idle program wakes up";
+    // Leaving the memo gives the rest of the program its caret blinking back.
+    TheForm->Button1->SetFocus();
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
 }
 
 TEST_F(FormTest, TheMemoKeepsTheNewestLines) {
