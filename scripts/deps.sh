@@ -5,7 +5,7 @@
 set -euo pipefail
 
 play_packages=(cmake g++ make qt6-base-dev fonts-liberation)
-test_packages=("${play_packages[@]}" googletest libgtest-dev libbenchmark-dev
+test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev
                xvfb xdotool imagemagick libx11-dev clang-format)
 
 case "${1:-}" in
