@@ -2,6 +2,7 @@
 // and Refresh.
 #include "platform/Image.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -10,8 +11,11 @@
 #include <QString>
 #include <QWidget>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include <xcb/xcb.h>
 
 #include "platform/Exception.h"
 
@@ -42,6 +46,19 @@ class ImageWidget : public QWidget {
   private:
     TImage* image_;
 };
+
+// Returns once the X server has carried out every request made so far, the frame's
+// image among them. Unlike a sync of the whole application it takes no event from the
+// queue, so input made during an animation waits for the handler to end. Other window
+// systems (the offscreen one of the tests) have nothing to wait for.
+void WaitForWindowSystem() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return;
+    }
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 
 }  // namespace
 
@@ -106,7 +123,7 @@ void TImage::Present() {
     // The frame is on the screen once the window system has taken it; the next one
     // waits for the screen's next refresh interval, so a slide takes as long on every
     // machine.
-    QGuiApplication::sync();
+    WaitForWindowSystem();
     QScreen* screen = widget->screen();
     double hz = screen != nullptr ? screen->refreshRate() : 60.0;
     if (hz < 1.0) {

@@ -4,7 +4,7 @@
 #   scripts/deps.sh test    that, plus the test suite's and benchmarks' tools
 set -euo pipefail
 
-play_packages=(cmake g++ make qt6-base-dev fonts-liberation fonts-dejavu-core)
+play_packages=(cmake g++ make qt6-base-dev libxcb1-dev fonts-liberation fonts-dejavu-core)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev
                xvfb xdotool imagemagick libx11-dev clang-format)
 

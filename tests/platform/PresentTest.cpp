@@ -1,8 +1,10 @@
 // Refresh of an image control on a form: the frame is painted before Refresh returns,
-// and frames are paced to the screen's refresh interval while the window is visible.
+// frames are paced to the screen's refresh interval while the window is visible, and no
+// queued event is handled meanwhile.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -27,6 +29,15 @@ class PaintCounter : public QObject {
     int paints = 0;
     bool eventFilter(QObject*, QEvent* e) override {
         paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+class KeyCounter : public QObject {
+  public:
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        presses += e->type() == QEvent::KeyPress;
         return false;
     }
 };
@@ -86,6 +97,27 @@ TEST_F(Present, FramesFollowTheScreensRefreshWhileTheWindowIsVisible) {
     EXPECT_GE(TimeOf(frames), paced - 2);
     SetFramePacing(false);
     EXPECT_LT(TimeOf(frames), paced / 2);
+}
+
+TEST_F(Present, ARefreshHandsNoQueuedEventToTheProgram) {
+    SetFramePacing(true);
+    form_->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Window()));
+    QCoreApplication::processEvents();
+    // Input made during an animation must wait until the handler that animates ends.
+    bool queuedCallRan = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { queuedCallRan = true; }, Qt::QueuedConnection);
+    QCoreApplication::postEvent(image->Widget(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier));
+    KeyCounter keys;
+    image->Widget()->installEventFilter(&keys);
+    TimeOf(3);
+    EXPECT_FALSE(queuedCallRan);
+    EXPECT_EQ(keys.presses, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(queuedCallRan);
+    EXPECT_EQ(keys.presses, 1);
 }
 
 }  // namespace
