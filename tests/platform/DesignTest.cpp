@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "AppFixture.h"
 #include "TestForm.h"
+#include "tests/support/AppFixture.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
-#include "AppFixture.h"
 #include "TestForm.h"
+#include "tests/support/AppFixture.h"
 
 namespace {
 

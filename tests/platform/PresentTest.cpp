@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
-#include "AppFixture.h"
 #include "TestForm.h"
+#include "tests/support/AppFixture.h"
 
 namespace {
 

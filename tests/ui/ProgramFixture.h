@@ -1,5 +1,5 @@
-// Test fixture: runs the real program's entry routine in the test process, with the
-// unit's start-of-program state restored first and error boxes collected.
+// Test fixture: runs the real program's entry routine in the test process, on a fresh
+// application object, with the unit's start-of-program state restored first.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "platform/Application.h"
 #include "platform/Design.h"
+#include "tests/support/AppFixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/WinMain.h"
@@ -27,7 +28,7 @@ struct TForm1Inspector {
     static const std::string& DoneText(const TForm1& f) { return f.DoneText; }
 };
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public AppTest {
   protected:
     void SetUp() override {
         // The state the program starts in: the two empty bitmaps of the unit exist.
@@ -37,20 +38,13 @@ class ProgramTest : public ::testing::Test {
         if (!BackBmp) {
             BackBmp = std::make_unique<TBitmap>();
         }
-        app_ = std::make_unique<TApplication>(argc_, argv_);
-        Application = app_.get();
-        SetErrorBoxHook([this](const std::string& title, const std::string& text) {
-            errors.push_back(title + ": " + text);
-        });
+        AppTest::SetUp();
     }
 
     void TearDown() override {
-        SetErrorBoxHook(nullptr);
-        app_.reset();
-        Application = nullptr;
+        AppTest::TearDown();
         Form1 = nullptr;
         Form2 = nullptr;
-        QCoreApplication::processEvents();
     }
 
     // Runs WinMain; `whileRunning` runs once the game window is on the screen, and must
@@ -62,12 +56,4 @@ class ProgramTest : public ::testing::Test {
         });
         return WinMain();
     }
-
-    std::vector<std::string> errors;
-
-  private:
-    int argc_ = 1;
-    char name_[9] = "varrowin";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<TApplication> app_;
 };
