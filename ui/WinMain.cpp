@@ -1,5 +1,6 @@
-// ui: the program's entry routine: builds the two windows and runs the message loop.
-#include "ui/WinMain.h"
+// ui: the program's entry routine, declared by the platform: builds the two windows
+// and runs the message loop.
+#include "platform/Entry.h"
 
 #include "platform/Application.h"
 #include "ui/Unit1.h"

@@ -10,49 +10,10 @@ resources=$3
 out=$4
 mkdir -p "$out"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-exec 3< <(exec Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>/dev/null)
-xvfb_pid=$!
-read -r -t 20 display <&3 || fail "Xvfb did not start"
-export DISPLAY=:$display
-export QT_QPA_PLATFORM=xcb
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-start_game() {
-    "$game" 2>"$out/stderr.txt" &
-    game_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Varrowin$' | head -n 1) ||
-        fail "the game window did not appear"
-    sleep 0.5  # let the first paint reach the screen
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    menu_height=$((HEIGHT - 356))
-}
-
-wait_exit() {
-    local code=0
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    wait "$game_pid" || code=$?
-    game_pid=
-    [ "$code" -eq 0 ] || fail "$1: exit code $code, expected 0"
-}
-
-# Writes the pixels of an image as lines "x y #RRGGBB".
-pixels() {
-    convert "$1" -depth 8 txt:- |
-        awk 'NR > 1 { split($1, at, /[,:]/); for (i = 2; i <= NF; i++) if ($i ~ /^#/) { print at[1], at[2], substr($i, 1, 7); break } }'
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
+. "$here/lib.sh"
+start_xvfb
 
 picture=$out/picture1.png
 convert "$resources/pictures/picture1.bmp" "$picture"

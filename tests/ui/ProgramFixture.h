@@ -17,7 +17,7 @@
 #include "tests/support/AppFixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
-#include "ui/WinMain.h"
+#include "platform/Entry.h"
 
 // Reads the game window's private members.
 struct TForm1Inspector {
