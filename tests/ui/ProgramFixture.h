@@ -14,10 +14,10 @@
 
 #include "platform/Application.h"
 #include "platform/Design.h"
+#include "platform/Entry.h"
 #include "tests/support/AppFixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
-#include "platform/Entry.h"
 
 // Reads the game window's private members.
 struct TForm1Inspector {
