@@ -1,11 +1,9 @@
-// Benchmark of the tile cutting and the full board redraw, each beside a memcpy of the
-// bytes it must move, in the same run; prints the ratios at the end. Refresh is off: the
-// image controls have no presenter and no frame hook, so Refresh only counts.
+// Benchmark of the tile cutting, the full board redraw and a smooth slide, each beside a
+// memcpy of the bytes it must move, in the same run; prints the ratios at the end. The
+// views are plain bitmaps whose frames are presented nowhere.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include "core/Board.h"
 #include "core/Shuffle.h"
 #include "graphics/BoardView.h"
+#include "graphics/Slide.h"
 #include "graphics/Tiles.h"
 
 namespace {
@@ -27,41 +26,39 @@ constexpr std::size_t View = 128 * 128 * 4;
 constexpr std::size_t CutBytes = 16 * 2 * Cell;
 // DrawAll: two clears, the picture load, the cut, and 15 tiles on each view.
 constexpr std::size_t DrawAllBytes = 2 * View + View + CutBytes + 2 * 15 * Cell;
+// A smooth slide: 33 frames, each a two-cell clear, a tile and the strip onto the view.
+constexpr std::size_t SlideBytes = 33 * (2 * Cell + Cell + 2 * Cell);
+
+graphics::Surface SurfaceOf(TBitmap& bitmap) {
+    return graphics::Surface{bitmap.Canvas(), bitmap.Width(), bitmap.Height(), [] {}};
+}
 
 struct Scene {
-    QTemporaryDir dir;
-    std::array<std::unique_ptr<TImage>, 5> holders;
+    std::array<std::unique_ptr<TBitmap>, 5> holders;
     std::unique_ptr<TBitmap> PictureBmp = std::make_unique<TBitmap>();
     std::unique_ptr<TBitmap> BackBmp = std::make_unique<TBitmap>();
     graphics::TileTable TileBmp;
-    TImage Area;
-    TImage Sample;
+    TBitmap Area;
+    TBitmap Sample;
     core::Grid Board{};
     core::Grid SampleBoard{};
     graphics::TileSet set{};
 
     Scene() {
         for (int p = 1; p <= 5; ++p) {
-            QImage picture(128, 128, QImage::Format_Indexed8);
-            picture.setColorCount(256);
-            for (int i = 0; i < 256; ++i) {
-                picture.setColor(i, qRgb(i, 255 - i, p * 40));
-            }
+            holders[p - 1] = std::make_unique<TBitmap>();
+            holders[p - 1]->SetSize(128, 128);
             for (int y = 0; y < 128; ++y) {
                 for (int x = 0; x < 128; ++x) {
-                    picture.setPixel(x, y, static_cast<uint>((x + 3 * y) & 255));
+                    const auto i = static_cast<std::uint32_t>((x + 3 * y) & 255);
+                    holders[p - 1]->ScanLine(y)[x] =
+                        0xFF000000u | i << 16 | (255 - i) << 8 | static_cast<std::uint32_t>(p * 40);
                 }
             }
-            const QString path = dir.filePath(QString("p%1.bmp").arg(p));
-            picture.save(path, "BMP");
-            holders[p - 1] = std::make_unique<TImage>();
-            holders[p - 1]->LoadFromFile(path.toStdString());
-            set.Pictures[p - 1] = holders[p - 1].get();
+            set.Pictures[p - 1] = holders[p - 1]->Canvas();
         }
-        for (TImage* view : {&Sample, &Area}) {
-            view->SetWidth(128);
-            view->SetHeight(128);
-        }
+        Area.SetSize(128, 128);
+        Sample.SetSize(128, 128);
         graphics::SizeBitmaps(*PictureBmp, *BackBmp);
         graphics::FillBackdrop(*BackBmp, 128, 128);
         graphics::CreateTiles(TileBmp);
@@ -85,12 +82,31 @@ void BM_CutTiles(benchmark::State& state) {
 }
 
 void BM_DrawAll(benchmark::State& state) {
-    const graphics::BoardViews views{&scene->Area, &scene->Sample};
+    const graphics::BoardViews views{SurfaceOf(scene->Area), SurfaceOf(scene->Sample)};
     for (auto _ : state) {
         graphics::DrawAll(scene->set, views, 1, scene->Board, scene->SampleBoard);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * DrawAllBytes));
+}
+
+// Tile 15 slides right into the empty corner and back, 33 frames each way.
+void BM_SmoothSlide(benchmark::State& state) {
+    core::Grid board{};
+    core::SetSolved(board);
+    graphics::CutTiles(scene->set);
+    const graphics::SlideScene slide{&scene->TileBmp, scene->BackBmp.get(), SurfaceOf(scene->Area)};
+    bool back = false;
+    for (auto _ : state) {
+        if (back) {
+            graphics::Slide(core::Direction::Left, slide, board, 4, 4, 1);
+        } else {
+            graphics::Slide(core::Direction::Right, slide, board, 3, 4, 1);
+        }
+        back = !back;
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SlideBytes));
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -109,6 +125,8 @@ BENCHMARK(BM_CutTiles);
 BENCHMARK(BM_Memcpy)->Arg(CutBytes);
 BENCHMARK(BM_DrawAll);
 BENCHMARK(BM_Memcpy)->Arg(DrawAllBytes);
+BENCHMARK(BM_SmoothSlide);
+BENCHMARK(BM_Memcpy)->Arg(SlideBytes);
 
 // Prints as the console does and keeps each run's time per iteration.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -141,6 +159,7 @@ int main(int argc, char** argv) {
     };
     ratio("BM_CutTiles", CutBytes);
     ratio("BM_DrawAll", DrawAllBytes);
+    ratio("BM_SmoothSlide", SlideBytes);
     benchmark::Shutdown();
     return 0;
 }

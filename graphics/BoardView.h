@@ -1,18 +1,17 @@
-// graphics: the board drawing: the full redraw of the play area and the
-// sample view, and the whole picture on the play area. Uses only core/ and the
-// platform's drawing types.
+// graphics: the board drawing: the full redraw of the play area and the sample view,
+// and the whole picture on the play area.
 #pragma once
 
 #include "core/Board.h"
+#include "graphics/Surface.h"
 #include "graphics/Tiles.h"
-#include "platform/Image.h"
 
 namespace graphics {
 
 // The two board views of the game window.
 struct BoardViews {
-    TImage* Area;    // IMG_area, the play area
-    TImage* Sample;  // IMG_samp, the sample view
+    Surface Area;    // IMG_area, the play area
+    Surface Sample;  // IMG_samp, the sample view
 };
 
 // Clears the play area to BackBmp (no refresh), loads picture `pictureNo` and recuts the
@@ -23,6 +22,6 @@ void DrawAll(const TileSet& set, const BoardViews& views, int pictureNo, const c
              const core::Grid& sampleBoard);
 
 // CopyRect of PictureBmp over the whole play area; no refresh.
-void ShowPicture(const TileSet& set, const BoardViews& views);
+void ShowPicture(const TileSet& set, const Surface& area);
 
 }  // namespace graphics

@@ -40,7 +40,7 @@ void FreeBitmaps(TileTable& tiles, std::unique_ptr<TBitmap>& backBmp,
     pictureBmp.reset();
 }
 
-TImage* PictureHolder(const TileSet& set, int pictureNo) {
+const TCanvas* PictureHolder(const TileSet& set, int pictureNo) {
     const int index = pictureNo >= 1 && pictureNo <= PictureCount ? pictureNo - 1 : 0;
     assert(set.Pictures[index] != nullptr);
     return set.Pictures[index];
@@ -48,7 +48,7 @@ TImage* PictureHolder(const TileSet& set, int pictureNo) {
 
 void LoadPicture(const TileSet& set, int pictureNo) {
     const TRect r(0, 0, set.PictureBmp->Width(), set.PictureBmp->Height());
-    set.PictureBmp->Canvas()->CopyRect(r, PictureHolder(set, pictureNo)->Canvas(), r);
+    set.PictureBmp->Canvas()->CopyRect(r, PictureHolder(set, pictureNo), r);
 }
 
 void CutTiles(const TileSet& set) {

@@ -1,14 +1,14 @@
 // graphics: the picture and the tile set: the working picture PictureBmp, the
 // black backdrop BackBmp and the 18 bevelled tiles TileBmp, with their lifecycle.
-// Uses only core/ and the platform's drawing types. The bitmaps themselves are globals
-// of Unit1; these functions take them as parameters.
+// Works on bitmaps and canvases alone. The bitmaps themselves are globals of Unit1;
+// these functions take them as parameters.
 #pragma once
 
 #include <array>
 #include <memory>
 
 #include "platform/Bitmap.h"
-#include "platform/Image.h"
+#include "platform/Canvas.h"
 
 namespace graphics {
 
@@ -21,8 +21,9 @@ inline constexpr int PictureCount = 5;
 // the others and never drawn into or drawn.
 using TileTable = std::array<std::unique_ptr<TBitmap>, TileTableSize>;
 
-// The five picture holders IMG_BaseOrg01..05; entry 0 is picture 1.
-using PictureHolders = std::array<TImage*, PictureCount>;
+// The canvases of the five stored pictures (the picture holders IMG_BaseOrg01..05);
+// entry 0 is picture 1.
+using PictureHolders = std::array<const TCanvas*, PictureCount>;
 
 // The working picture, the backdrop, the tiles and where the pictures come from, as the
 // drawing routines see them. Unit1 fills one from its globals and window.
@@ -56,8 +57,8 @@ void FreeBitmaps(TileTable& tiles, std::unique_ptr<TBitmap>& backBmp,
 
 // ---- Picture and tiles ------------------------------------------------------------------
 
-// The holder of picture `pictureNo`; any value outside 1..5 chooses picture 1.
-TImage* PictureHolder(const TileSet& set, int pictureNo);
+// The canvas of picture `pictureNo`; any value outside 1..5 chooses picture 1.
+const TCanvas* PictureHolder(const TileSet& set, int pictureNo);
 
 // CopyRect of the chosen holder's whole picture, (0, 0, PictureBmp's width and height),
 // onto PictureBmp.

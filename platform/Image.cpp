@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -22,6 +23,9 @@
 namespace {
 
 bool pacing = true;
+// The deadline of the last paced frame. One for the whole program: frames of the play
+// area and of the sample view follow each other at the same pace, whichever control
+// shows them.
 std::chrono::steady_clock::time_point lastFrame;
 
 // Paints the held bitmap at the widget's top-left corner at its own size. On a dense
@@ -64,6 +68,17 @@ void WaitForWindowSystem() {
 
 void SetFramePacing(bool on) {
     pacing = on;
+}
+
+std::chrono::nanoseconds FrameInterval(double refreshHz) {
+    const double refresh = 1.0 / (refreshHz >= 1.0 ? refreshHz : 60.0);
+    constexpr double target = 0.006;
+    int n = 1;
+    while (std::abs(refresh / (n + 1) - target) < std::abs(refresh / n - target)) {
+        ++n;
+    }
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(refresh / n));
 }
 
 TImage::TImage(TComponent* Owner) : TControl(Owner) {
@@ -116,28 +131,25 @@ void TImage::Refresh() {
 
 void TImage::Present() {
     QWidget* widget = Widget();
+    if (pacing && widget->isVisible() && !widget->window()->isMinimized()) {
+        // Each frame has its deadline one interval after the previous one's, on the
+        // monotonic clock, so a slide keeps its length however long a frame takes to
+        // draw. A frame that comes later than its deadline (the first of a slide, after
+        // the player's pause) is shown at once and the deadlines start from it.
+        QScreen* screen = widget->screen();
+        const auto interval = FrameInterval(screen != nullptr ? screen->refreshRate() : 0.0);
+        const auto now = std::chrono::steady_clock::now();
+        const auto deadline = lastFrame + interval;
+        if (deadline > now) {
+            std::this_thread::sleep_until(deadline);
+            lastFrame = deadline;
+        } else {
+            lastFrame = now;
+        }
+    }
     widget->repaint();
-    if (!pacing || !widget->isVisible() || widget->window()->isMinimized()) {
-        return;
-    }
-    // The frame is on the screen once the window system has taken it; the next one
-    // waits for the screen's next refresh interval, so a slide takes as long on every
-    // machine.
-    WaitForWindowSystem();
-    QScreen* screen = widget->screen();
-    double hz = screen != nullptr ? screen->refreshRate() : 60.0;
-    if (hz < 1.0) {
-        hz = 60.0;
-    }
-    auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / hz));
-    auto now = std::chrono::steady_clock::now();
-    auto next = lastFrame + interval;
-    if (next > now) {
-        std::this_thread::sleep_until(next);
-        lastFrame = next;
-    } else {
-        lastFrame = now;
+    if (widget->isVisible()) {
+        WaitForWindowSystem();
     }
 }
 

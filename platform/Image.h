@@ -3,6 +3,7 @@
 // each frame on the screen at Refresh.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,9 +39,10 @@ class TImage : public TControl {
     void LoadFromFile(const std::string& path);
 
     // Shows one frame: counts it, calls the presenter and then the frame hook, each if
-    // set and only while a bitmap is held. The presenter, unless replaced, repaints the
-    // control on the screen before it returns and, while its window is visible, paces
-    // frames to the screen's refresh interval.
+    // set and only while a bitmap is held. The presenter, unless replaced, waits while
+    // its window is visible until one frame interval (FrameInterval) has passed since
+    // the previous frame, then repaints the control and returns once the frame has
+    // reached the display server. It takes no queued input meanwhile.
     void Refresh() override;
 
     // The number of Refresh calls so far.
@@ -66,6 +68,12 @@ class TImage : public TControl {
     bool parentShowHint_ = true;
 };
 
-// Turns the pacing of Refresh to the screen's refresh interval on or off. It is on
-// unless a test turns it off; the program never does.
+// Turns the pacing of Refresh on or off. It is on unless a test turns it off; the
+// program never does.
 void SetFramePacing(bool on);
+
+// The time between two paced frames on a screen refreshing `refreshHz` times a second:
+// the refresh interval divided by the whole number n >= 1 that brings it nearest 6 ms
+// (60 Hz: 5.56 ms; 144 Hz: 6.94 ms; 240 Hz: 4.17 ms). A rate below 1 Hz, which a screen
+// that does not know its rate reports, counts as 60 Hz.
+std::chrono::nanoseconds FrameInterval(double refreshHz);

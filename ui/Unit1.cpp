@@ -3,6 +3,7 @@
 
 #include "core/Shuffle.h"
 #include "graphics/BoardView.h"
+#include "graphics/Slide.h"
 #include "platform/Application.h"
 #include "platform/Design.h"
 #include "ui/Product.h"
@@ -166,7 +167,13 @@ graphics::TileSet TForm1::Tiles() {
         PictureBmp.get(),
         BackBmp.get(),
         &TileBmp,
-        {IMG_BaseOrg01, IMG_BaseOrg02, IMG_BaseOrg03, IMG_BaseOrg04, IMG_BaseOrg05}};
+        {IMG_BaseOrg01->Canvas(), IMG_BaseOrg02->Canvas(), IMG_BaseOrg03->Canvas(),
+         IMG_BaseOrg04->Canvas(), IMG_BaseOrg05->Canvas()}};
+}
+
+graphics::Surface TForm1::SurfaceOf(TImage* view) {
+    return graphics::Surface{view->Canvas(), view->Width(), view->Height(),
+                             [view] { view->Refresh(); }};
 }
 
 void TForm1::CreateTiles() {
@@ -178,20 +185,83 @@ void TForm1::FreeTiles() {
 }
 
 void TForm1::DrawAll() {
-    graphics::DrawAll(Tiles(), graphics::BoardViews{IMG_area, IMG_samp}, PictureNo, Board,
-                      SampleBoard);
+    graphics::DrawAll(Tiles(), graphics::BoardViews{SurfaceOf(IMG_area), SurfaceOf(IMG_samp)},
+                      PictureNo, Board, SampleBoard);
 }
 
 void TForm1::ShowPicture() {
-    graphics::ShowPicture(Tiles(), graphics::BoardViews{IMG_area, IMG_samp});
+    graphics::ShowPicture(Tiles(), SurfaceOf(IMG_area));
 }
 
 // ---------------------------------------------------------------------------------
-// Play input: bound by the design; the moves are not wired in yet.
+// Slides
 
-void TForm1::OKDown(TObject*, WORD&, TShiftState) {}
+void TForm1::Slide(core::Direction direction, int column, int row) {
+    graphics::Slide(direction, graphics::SlideScene{&TileBmp, BackBmp.get(), SurfaceOf(IMG_area)},
+                    Board, column, row, SmoothMode);
+}
 
-void TForm1::ImgA_MD(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm1::SlideDown(int column, int row) {
+    Slide(core::Direction::Down, column, row);
+}
+
+void TForm1::SlideUp(int column, int row) {
+    Slide(core::Direction::Up, column, row);
+}
+
+void TForm1::SlideRight(int column, int row) {
+    Slide(core::Direction::Right, column, row);
+}
+
+void TForm1::SlideLeft(int column, int row) {
+    Slide(core::Direction::Left, column, row);
+}
+
+// ---------------------------------------------------------------------------------
+// Play input
+
+void TForm1::Play(const core::Plan& plan) {
+    for (const std::string& line : plan.lines) {
+        Memo1->Lines()->Add(line);
+    }
+    if (plan.move) {
+        const core::Cell from = plan.move->from;
+        switch (plan.move->direction) {
+            case core::Direction::Left:
+                SlideLeft(from.column, from.row);
+                break;
+            case core::Direction::Right:
+                SlideRight(from.column, from.row);
+                break;
+            case core::Direction::Up:
+                SlideUp(from.column, from.row);
+                break;
+            case core::Direction::Down:
+                SlideDown(from.column, from.row);
+                break;
+        }
+    }
+    if (plan.completion) {
+        const core::Completion step = core::CompletionStep(Board);
+        for (const std::string& line : step.lines) {
+            Memo1->Lines()->Add(line);
+        }
+        if (step.complete) {
+            ShowPicture();
+            StatusBar->SetSimpleText(DoneText);
+        }
+    }
+}
+
+// The key is read, never cleared, so it goes on to the control with the focus.
+void TForm1::OKDown(TObject*, WORD& Key, TShiftState) {
+    Play(core::PlanKey(Board, Completed, KeyMode, Key));
+}
+
+// Every button acts alike; the second press of a double-click is a press of its own.
+void TForm1::ImgA_MD(TObject*, TMouseButton, TShiftState, int X, int Y) {
+    Play(core::PlanPress(Board, Completed, X, Y));
+}
 
 // ---------------------------------------------------------------------------------
 // Commands: bound by the design; Exit and About work, the others are not wired in yet.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/Board.h"
+#include "core/Play.h"
+#include "graphics/Surface.h"
 #include "graphics/Tiles.h"
 #include "platform/Bitmap.h"
 #include "platform/Controls.h"
@@ -85,12 +87,23 @@ class TForm1 : public TForm {
     void DrawAll();
     void ShowPicture();
 
+    // The slides: the tile at (column, row) moves one cell, animated on the play area
+    // as SmoothMode says, and the grid records the move.
+    void SlideDown(int column, int row);
+    void SlideUp(int column, int row);
+    void SlideRight(int column, int row);
+    void SlideLeft(int column, int row);
+
   private:
     friend struct TForm1Inspector;  // tests read the members below
 
     void Publish(DesignBindings& bindings);
     void InitView();
     graphics::TileSet Tiles();
+    static graphics::Surface SurfaceOf(TImage* view);
+    void Slide(core::Direction direction, int column, int row);
+    // Carries out what a press or a key asks: its lines, its slide, its completion step.
+    void Play(const core::Plan& plan);
 
     int SmoothMode = 0;
     int PictureNo = 0;

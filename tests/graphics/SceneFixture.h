@@ -1,26 +1,27 @@
-// Test fixture for the tile set and the board drawing: five generated 128×128 8-bit BMP
-// pictures in picture holders, the working bitmaps set up as FormCreate does, and
-// the two board views at 128×128. A known palette makes the bevel colours exact.
+// Test fixture for the tile set, the board drawing and the slides: five generated
+// 128×128 pictures, the working bitmaps set up as FormCreate does, and the two board
+// views as plain 128×128 bitmaps whose frames are recorded. No widget is involved. A
+// known palette makes the bevel colours exact.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QPalette>
-#include <QTemporaryDir>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Board.h"
 #include "graphics/BoardView.h"
+#include "graphics/Surface.h"
 #include "graphics/Tiles.h"
+#include "platform/Bitmap.h"
 #include "platform/Canvas.h"
-#include "platform/Image.h"
 
 namespace fixture {
 
@@ -38,21 +39,16 @@ inline QRgb PictureColour(int p, int x, int y) {
     return qRgb(i, (255 - i + 40 * p) & 255, p * 50);
 }
 
-inline std::string WritePicture(const QTemporaryDir& dir, int p) {
-    QImage picture(128, 128, QImage::Format_Indexed8);
-    QList<QRgb> table;
-    for (int i = 0; i < 256; ++i) {
-        table.push_back(PictureColour(p, i, 0));
-    }
-    picture.setColorTable(table);
+// Fixture picture p, pixel for pixel.
+inline std::unique_ptr<TBitmap> MakePicture(int p) {
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetSize(128, 128);
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
-            picture.setPixel(x, y, static_cast<uint>((x + 3 * y) & 255));
+            picture->ScanLine(y)[x] = Pixel(PictureColour(p, x, y));
         }
     }
-    const std::string path = dir.filePath(QString("picture%1.bmp").arg(p)).toStdString();
-    EXPECT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
-    return path;
+    return picture;
 }
 
 // The pixels of a bitmap, row by row.
@@ -63,6 +59,31 @@ inline Frame Snapshot(const TBitmap& bitmap) {
     return Frame(bits, bits + static_cast<std::size_t>(bitmap.Width()) * bitmap.Height());
 }
 
+// A board view: a 128×128 bitmap whose presented frames are counted and, with a hook,
+// observed.
+class View {
+  public:
+    View() { bitmap_.SetSize(128, 128); }
+    graphics::Surface Surface() {
+        return graphics::Surface{bitmap_.Canvas(), bitmap_.Width(), bitmap_.Height(), [this] {
+                                     ++presents_;
+                                     if (hook_) {
+                                         hook_(bitmap_);
+                                     }
+                                 }};
+    }
+    void SetFrameHook(std::function<void(const TBitmap&)> hook) { hook_ = std::move(hook); }
+    int RefreshCount() const { return presents_; }
+    const TBitmap* Picture() const { return &bitmap_; }
+    int Width() const { return bitmap_.Width(); }
+    int Height() const { return bitmap_.Height(); }
+
+  private:
+    TBitmap bitmap_;
+    int presents_ = 0;
+    std::function<void(const TBitmap&)> hook_;
+};
+
 class Scene : public ::testing::Test {
   protected:
     Scene() {
@@ -71,16 +92,11 @@ class Scene : public ::testing::Test {
         palette.setColor(QPalette::Active, QPalette::Light, QColor(Highlight));
         QGuiApplication::setPalette(palette);
         for (int p = 1; p <= 5; ++p) {
-            holders_[p - 1] = std::make_unique<TImage>();
-            holders_[p - 1]->LoadFromFile(WritePicture(dir_, p));
+            holders_[p - 1] = MakePicture(p);
         }
         // Program start, then InitView and CreateTiles, in the game window's order.
         PictureBmp = std::make_unique<TBitmap>();
         BackBmp = std::make_unique<TBitmap>();
-        for (TImage* view : {&Sample, &Area}) {
-            view->SetWidth(128);
-            view->SetHeight(128);
-        }
         graphics::SizeBitmaps(*PictureBmp, *BackBmp);
         graphics::FillBackdrop(*BackBmp, Area.Width(), Area.Height());
         graphics::CreateTiles(TileBmp);
@@ -95,11 +111,11 @@ class Scene : public ::testing::Test {
     graphics::TileSet Set() {
         graphics::PictureHolders pictures{};
         for (int i = 0; i < 5; ++i) {
-            pictures[i] = holders_[i].get();
+            pictures[i] = holders_[i]->Canvas();
         }
         return graphics::TileSet{PictureBmp.get(), BackBmp.get(), &TileBmp, pictures};
     }
-    graphics::BoardViews Views() { return graphics::BoardViews{&Area, &Sample}; }
+    graphics::BoardViews Views() { return graphics::BoardViews{Area.Surface(), Sample.Surface()}; }
     void DrawAll(int pictureNo = 1) {
         graphics::DrawAll(Set(), Views(), pictureNo, Board, SampleBoard);
     }
@@ -121,15 +137,14 @@ class Scene : public ::testing::Test {
     }
 
     QPalette savedPalette_ = QGuiApplication::palette();
-    QTemporaryDir dir_;
-    std::array<std::unique_ptr<TImage>, 5> holders_;
+    std::array<std::unique_ptr<TBitmap>, 5> holders_;
 
   public:
     std::unique_ptr<TBitmap> PictureBmp;
     std::unique_ptr<TBitmap> BackBmp;
     graphics::TileTable TileBmp;
-    TImage Area;
-    TImage Sample;
+    View Area;
+    View Sample;
     core::Grid Board{};
     core::Grid SampleBoard{};
 };

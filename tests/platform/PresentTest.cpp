@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QtTest/QTest>
+#include <chrono>
 
 #include "TestForm.h"
 #include "tests/support/AppFixture.h"
@@ -85,16 +86,40 @@ TEST_F(Present, EachRefreshPaintsBeforeItReturns) {
     EXPECT_EQ(counter.paints, before + 2);
 }
 
-TEST_F(Present, FramesFollowTheScreensRefreshWhileTheWindowIsVisible) {
+TEST(FrameInterval, DividesTheRefreshIntervalByTheWholeNumberThatBringsItNearestSixMs) {
+    struct Case {
+        double hz;
+        double ms;
+    };
+    const Case cases[] = {
+        {60.0, 1000.0 / 60 / 3},    // 16.7 ms: thirds, 5.56 ms
+        {50.0, 1000.0 / 50 / 3},    // 20 ms: 6.67 ms
+        {75.0, 1000.0 / 75 / 2},    // 13.3 ms: 6.67 ms rather than 4.44
+        {120.0, 1000.0 / 120 / 2},  // 8.33 ms: halves, as 4.17 ms lies nearer
+        {144.0, 1000.0 / 144},      // 6.94 ms
+        {240.0, 1000.0 / 240},      // 4.17 ms: never shorter than a refresh
+        {30.0, 1000.0 / 30 / 6},    // 33.3 ms: 5.56 ms
+        {0.0, 1000.0 / 60 / 3},     // unknown rate: as 60 Hz
+    };
+    for (const Case& c : cases) {
+        const double ms = std::chrono::duration<double, std::milli>(FrameInterval(c.hz)).count();
+        EXPECT_NEAR(ms, c.ms, 0.001) << c.hz << " Hz";
+    }
+}
+
+TEST_F(Present, FramesFollowTheFrameIntervalWhileTheWindowIsVisible) {
     const double hz = form_->Window()->screen()->refreshRate();
-    ASSERT_GT(hz, 1.0);
-    const int frames = 12;
-    const qint64 paced = static_cast<qint64>((frames - 1) * 1000.0 / hz);
+    const int frames = 33;
+    const double interval = std::chrono::duration<double, std::milli>(FrameInterval(hz)).count();
+    const auto paced = static_cast<qint64>((frames - 1) * interval);
     SetFramePacing(true);
     EXPECT_LT(TimeOf(frames), paced / 2) << "a hidden window is not paced";
     form_->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Window()));
-    EXPECT_GE(TimeOf(frames), paced - 2);
+    QTest::qWait(50);  // the first frame then comes late and is shown at once
+    const qint64 taken = TimeOf(frames);
+    EXPECT_GE(taken, paced - 1);
+    EXPECT_LE(taken, paced + interval * 3) << "the deadlines drifted";
     SetFramePacing(false);
     EXPECT_LT(TimeOf(frames), paced / 2);
 }
