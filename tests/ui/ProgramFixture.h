@@ -19,8 +19,11 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
-// Reads the game window's private members.
+// Reads the game window's private members, and sets those that the menu sets.
 struct TForm1Inspector {
+    static void SetSmoothMode(TForm1& f, int v) { f.SmoothMode = v; }
+    static void SetKeyMode(TForm1& f, int v) { f.KeyMode = v; }
+    static void SetCompleted(TForm1& f, int v) { f.Completed = v; }
     static int SmoothMode(const TForm1& f) { return f.SmoothMode; }
     static int PictureNo(const TForm1& f) { return f.PictureNo; }
     static int Completed(const TForm1& f) { return f.Completed; }

@@ -1,0 +1,235 @@
+// Play through the game window: presses on the play area and keys, with their log
+// lines, slides, completion and status text; input made during a slide, which waits and
+// is handled after it in order; and a close that comes during a slide.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "ProgramFixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The solved board with the empty cell moved to (column, row) along row 4 and then up
+// the column.
+core::Grid BlankAt(int column, int row) {
+    core::Grid g{};
+    core::SetSolved(g);
+    for (int c = 4; c > column; --c) {
+        std::swap(g[c][4], g[c - 1][4]);
+    }
+    for (int r = 4; r > row; --r) {
+        std::swap(g[column][r], g[column][r - 1]);
+    }
+    return g;
+}
+
+QMouseEvent* Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    const QPointF at(x, y);
+    return new QMouseEvent(QEvent::MouseButtonPress, at, at, button, button, Qt::NoModifier);
+}
+
+QKeyEvent* Key(int key, bool autoRepeat = false, const QString& text = QString()) {
+    return new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text, autoRepeat);
+}
+
+// Where keys go: the control with the focus, else the window.
+QWidget* KeyTarget() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? focus : Form1->Window();
+}
+
+class Play : public ProgramTest {
+  protected:
+    // Starts the program with `board` on the play area, playable, then runs `play` and
+    // closes the window.
+    void PlayOn(const core::Grid& board, const std::function<void()>& play) {
+        EXPECT_EQ(Run([&] {
+                      Board = board;
+                      TForm1Inspector::SetCompleted(*Form1, 0);
+                      Form1->DrawAll();
+                      play();
+                      Form1->Close();
+                  }),
+                  0);
+    }
+
+    // Handles an event at once, as the message loop would.
+    static void Send(QWidget* target, QEvent* event) {
+        QApplication::sendEvent(target, event);
+        delete event;
+    }
+    static void PressAt(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        Send(Form1->IMG_area->Widget(), Press(x, y, button));
+    }
+    static void KeyPress(int key) { Send(KeyTarget(), Key(key)); }
+
+    // The log lines added since `from`.
+    static Lines LinesFrom(int from) {
+        Lines lines;
+        TStrings* memo = Form1->Memo1->Lines();
+        for (int i = from; i < memo->Count(); ++i) {
+            lines.push_back(memo->Strings(i));
+        }
+        return lines;
+    }
+    static int LineCount() { return Form1->Memo1->Lines()->Count(); }
+
+    static bool AreaShowsThePicture() {
+        const TBitmap* area = Form1->IMG_area->Picture();
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                if (area->ScanLine(y)[x] != PictureBmp->ScanLine(y)[x]) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+TEST_F(Play, TheLastMoveCompletesThePictureAndTheBoardStaysPlayable) {
+    PlayOn(BlankAt(3, 4), [] {
+        int from = LineCount();
+        PressAt(100, 100);
+        EXPECT_EQ(LinesFrom(from), (Lines{"X:4Y:4", "左へ", "結果1", "○完成！！"}));
+        EXPECT_EQ(Board[3][4], 15);
+        EXPECT_TRUE(AreaShowsThePicture());
+        EXPECT_EQ(Form1->StatusBar->SimpleText(), "You did it!!");
+        EXPECT_EQ(TForm1Inspector::Completed(*Form1), 0);
+
+        // Not locked: the next press slides 15 back; the status text stays.
+        from = LineCount();
+        PressAt(70, 100, Qt::RightButton);
+        EXPECT_EQ(LinesFrom(from), (Lines{"X:3Y:4", "右へ", "結果0"}));
+        EXPECT_EQ(Board[4][4], 15);
+        EXPECT_EQ(Board[3][4], core::BlankTile);
+        EXPECT_EQ(Form1->StatusBar->SimpleText(), "You did it!!");
+    });
+}
+
+TEST_F(Play, PressesThatMoveNothing) {
+    PlayOn(BlankAt(2, 2), [] {
+        const core::Grid before = Board;
+        struct Case {
+            int x, y;
+            Lines lines;
+        };
+        const Case cases[] = {
+            {40, 40, {"X:2Y:2"}},            // the empty cell
+            {8, 8, {"X:1Y:1", "結果0"}},     // diagonal
+            {100, 40, {"X:4Y:2", "結果0"}},  // two cells away
+        };
+        for (const Case& c : cases) {
+            const int from = LineCount();
+            PressAt(c.x, c.y);
+            EXPECT_EQ(LinesFrom(from), c.lines) << c.x << "," << c.y;
+        }
+        EXPECT_EQ(Board, before);
+        TForm1Inspector::SetCompleted(*Form1, 1);
+        const int from = LineCount();
+        PressAt(70, 40);
+        KeyPress(Qt::Key_Left);
+        EXPECT_EQ(LinesFrom(from), (Lines{"X:3Y:2", "2:2"})) << "locked";
+        EXPECT_EQ(Board, before);
+    });
+}
+
+TEST_F(Play, ArrowKeysInBothMappingsAndOtherKeysGoOnToTheFocusedLog) {
+    PlayOn(BlankAt(4, 4), [] {
+        int from = LineCount();
+        KeyPress(Qt::Key_Left);  // Normal: no tile right of the corner
+        KeyPress(Qt::Key_Right);
+        EXPECT_EQ(LinesFrom(from), (Lines{"4:4", "左（キー押）", "結果1", "○完成！！", "4:4",
+                                          "右（キー押）", "結果0"}));
+        EXPECT_EQ(Board[3][4], core::BlankTile);
+
+        TForm1Inspector::SetKeyMode(*Form1, 1);
+        from = LineCount();
+        KeyPress(Qt::Key_Right);  // Reverse: the empty cell goes right, 15 comes left
+        EXPECT_EQ(LinesFrom(from), (Lines{"3:4", "右（キー押）", "結果1", "○完成！！"}));
+        EXPECT_EQ(Board[4][4], core::BlankTile);
+
+        ASSERT_TRUE(Form1->Memo1->Focused());
+        from = LineCount();
+        Send(KeyTarget(), Key(Qt::Key_Q, false, "q"));
+        EXPECT_EQ(LinesFrom(from), (Lines{"4:4", "キー押", "結果1", "○完成！！"}));
+        // The arrows moved the log's caret, and the letter went in where it stood.
+        std::string text;
+        for (int i = 0; i < LineCount(); ++i) {
+            text += Form1->Memo1->Lines()->Strings(i) + "\n";
+        }
+        EXPECT_EQ(std::count(text.begin(), text.end(), 'q'), 1) << "the key reached the log";
+    });
+}
+
+TEST_F(Play, InputDuringASlideWaitsAndIsHandledAfterItInOrder) {
+    PlayOn(BlankAt(4, 4), [] {
+        // While 15 slides right, the player presses it again, then holds Right, whose
+        // auto-repeats come three times.
+        int frames = 0;
+        int linesDuring = -1;
+        bool stillDuring = true;
+        Form1->IMG_area->SetFrameHook([&](const TBitmap&) {
+            ++frames;
+            if (frames == 5) {
+                linesDuring = LineCount();
+                QCoreApplication::postEvent(Form1->IMG_area->Widget(), Press(100, 100));
+                QCoreApplication::postEvent(KeyTarget(), Key(Qt::Key_Right));
+                for (int i = 0; i < 4; ++i) {
+                    QCoreApplication::postEvent(KeyTarget(), Key(Qt::Key_Right, true));
+                }
+            } else if (frames > 5 && frames <= 33) {
+                stillDuring = stillDuring && LineCount() == linesDuring;
+            }
+        });
+        const int from = LineCount();
+        PressAt(70, 100);
+        EXPECT_TRUE(stillDuring) << "a handler ran during the slide";
+        EXPECT_EQ(frames, 33);
+        EXPECT_EQ(Board[4][4], 15);
+        QCoreApplication::processEvents();
+        Form1->IMG_area->SetFrameHook(nullptr);
+        EXPECT_EQ(LinesFrom(from),
+                  (Lines{
+                      "X:3Y:4", "右へ",         "結果0",               // the first press
+                      "X:4Y:4", "左へ",         "結果1", "○完成！！",  // the second
+                      "4:4",    "右（キー押）", "結果0",               // Right: 15
+                      "3:4",    "右（キー押）", "結果0",               // repeat: 14
+                      "2:4",    "右（キー押）", "結果0",               // repeat: 13
+                      "1:4",    "右（キー押）", "結果0",               // the border
+                      "1:4",    "右（キー押）", "結果0",               // and again
+                  }));
+        EXPECT_EQ(frames, 33 * 5);
+        core::Grid expected = BlankAt(1, 4);
+        EXPECT_EQ(Board, expected);
+    });
+}
+
+TEST_F(Play, AWindowClosedDuringASlideEndsTheProgramAndNothingRunsAfter) {
+    int linesAtClose = -1;
+    int result = Run([&] {
+        Board = BlankAt(4, 4);
+        TForm1Inspector::SetCompleted(*Form1, 0);
+        Form1->DrawAll();
+        int frames = 0;
+        Form1->IMG_area->SetFrameHook([&](const TBitmap&) {
+            if (++frames == 3) {
+                QCoreApplication::postEvent(Form1->Window(), new QCloseEvent);
+                QCoreApplication::postEvent(Form1->IMG_area->Widget(), Press(100, 100));
+                QCoreApplication::postEvent(KeyTarget(), Key(Qt::Key_Left));
+            }
+        });
+        PressAt(70, 100);
+        linesAtClose = LineCount();
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(PictureBmp, nullptr) << "FormClose ran";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LineCount(), linesAtClose);
+}
+
+}  // namespace
