@@ -7,9 +7,11 @@
 //     --key NAME    a press and release of the key with that keysym name ("Right")
 //     --frames N    stop after N frames
 //     --quiet MS    stop once no frame has come for MS milliseconds (default 500)
+//     --no-pixels   record the times only, reading no pixels back
 // Writes <output dir>/times.txt, one line per frame: the microseconds from the input
-// (or from the start) until the server reported it; and frame-NNN.ppm, the rectangle's
-// pixels after each frame whose pixels differ from the one before. Prints the number of
+// (or from the start) until the server reported it, then 1 if the rectangle's pixels
+// differ from those after the frame before (0 if not, - when not read); and
+// frame-NNN.ppm, the rectangle's pixels after each frame that changed them. Prints the number of
 // frames. Gives up after 10 s.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -37,12 +39,13 @@ struct Options {
     std::string key;
     int frames = 0;
     int quietMs = 500;
+    bool pixels = true;
 };
 
 int Usage(const char* name) {
     std::fprintf(stderr,
                  "usage: %s <window> <x> <y> <width> <height> <output dir> [--press X Y] "
-                 "[--key NAME] [--frames N] [--quiet MS]\n",
+                 "[--key NAME] [--frames N] [--quiet MS] [--no-pixels]\n",
                  name);
     return 2;
 }
@@ -103,6 +106,8 @@ int main(int argc, char** argv) {
             o.frames = std::atoi(argv[++i]);
         } else if (a == "--quiet" && i + 1 < argc) {
             o.quietMs = std::atoi(argv[++i]);
+        } else if (a == "--no-pixels") {
+            o.pixels = false;
         } else {
             return Usage(argv[0]);
         }
@@ -123,7 +128,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     XDamageCreate(display, o.window, XDamageReportRawRectangles);
+    // A new damage object first reports the whole window: that is no frame.
     XSync(display, False);
+    while (XPending(display) != 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
 
     // The input, made by this program so that its time is known.
     const Clock::time_point start = Clock::now();
@@ -148,7 +158,7 @@ int main(int argc, char** argv) {
     XFlush(display);
 
     std::string times;
-    std::vector<unsigned char> last = Grab(display, o);
+    std::vector<unsigned char> last = o.pixels ? Grab(display, o) : std::vector<unsigned char>();
     int frames = 0;
     int saved = 0;
     Clock::time_point lastFrame = start;
@@ -180,11 +190,14 @@ int main(int argc, char** argv) {
         }
         lastFrame = Clock::now();
         ++frames;
-        times +=
-            std::to_string(
-                std::chrono::duration_cast<std::chrono::microseconds>(lastFrame - start).count()) +
-            "\n";
+        times += std::to_string(
+            std::chrono::duration_cast<std::chrono::microseconds>(lastFrame - start).count());
+        if (!o.pixels) {
+            times += " -\n";
+            continue;
+        }
         std::vector<unsigned char> now = Grab(display, o);
+        times += now != last ? " 1\n" : " 0\n";
         if (now != last) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame-%03d.ppm", ++saved);
