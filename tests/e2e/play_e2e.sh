@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # End-to-end play: on a private Xvfb server, a tile slid with the mouse and one with an
 # arrow key are seen moving into the empty cell, with frames in between, and a press on
-# a tile diagonal to the empty cell moves nothing; Exit then ends the program with 0.
-#   play_e2e.sh <varrowin> <framewatch> <resource dir> <output dir>
+# a tile diagonal to the empty cell moves nothing; Exit then ends the program with 0,
+# and so does the close box pressed while a tile slides.
+#   play_e2e.sh <varrowin> <framewatch> <xclose> <resource dir> <output dir>
 # Leaves slide.png (the frames of the mouse slide, side by side) in the output dir.
 set -euo pipefail
 game=$1
 framewatch=$2
-resources=$3
-out=$4
+xclose=$3
+resources=$4
+out=$5
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -135,4 +137,15 @@ after=$(area_board)
 # --- Exit on the menu bar ends the program with 0.
 xdotool mousemove --window "$window" 14 $((menu_height / 2)) click 1
 wait_exit "Exit"
+
+# --- The close box pressed while a tile slides ends the program with 0 once the slide
+# is over.
+start_game
+read -r bc br <<<"$(blank_of "$(area_board)")"
+read -r tc tr key <<<"$(beside_blank "$bc" "$br")"
+mkdir -p "$out/close"
+"$framewatch" "$window" "$area_x" "$(area_y)" 128 128 "$out/close" --key "$key" --frames 5 \
+    --no-pixels >/dev/null
+"$xclose" "$window"
+wait_exit "the close box during a slide"
 echo "end-to-end play checks passed; the slide's frames are in $out/slide.png"
