@@ -109,8 +109,10 @@ watch mouse --press $((area_x + (tc - 1) * 32 + 16)) $(($(area_y) + (tr - 1) * 3
 wait_still
 after=$(area_board)
 expect_moved "$before" "$after" "$tc" "$tr" "$bc" "$br"
+# Every frame reaches the server; a screenshot taken after each one catches several of
+# them in between, how many depends on how busy the machine is.
 [ "$frames" -ge 33 ] || fail "the mouse slide showed $frames frames, expected 33"
-[ "$distinct" -ge 12 ] || fail "only $distinct different frames of the mouse slide were seen"
+[ "$distinct" -ge 4 ] || fail "only $distinct different frames of the mouse slide were seen"
 convert "$out"/mouse/frame-*.ppm +append "$out/slide.png"
 
 # --- An arrow key slides the next tile into the cell the first one left.
@@ -121,7 +123,8 @@ watch key --key "$key"
 wait_still
 after=$(area_board)
 expect_moved "$before" "$after" "$tc" "$tr" "$bc" "$br"
-[ "$distinct" -ge 12 ] || fail "only $distinct different frames of the key slide were seen"
+[ "$frames" -ge 33 ] || fail "the key slide showed $frames frames, expected 33"
+[ "$distinct" -ge 4 ] || fail "only $distinct different frames of the key slide were seen"
 
 # --- A press on a tile diagonal to the empty cell moves nothing.
 before=$after
