@@ -294,6 +294,8 @@ void TStrings::Clear() {
 
 TMemo::TMemo(TComponent* Owner) : TControl(Owner), edit_(new QPlainTextEdit) {
     edit_->setMaximumBlockCount(MaxLines);
+    // Nothing is ever undone in the log, and an undo history would grow without end.
+    edit_->setUndoRedoEnabled(false);
     edit_->setTabChangesFocus(true);
     edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     StillCaretWhenUnseen(edit_);

@@ -1,0 +1,84 @@
+// Soak benchmark: the real program through a million random inputs (offscreen, frames
+// not paced), reporting inputs a second and the resident memory at the start, after
+// the first 10,000 inputs and at the end, which must not have grown past the first.
+//   soak_bench [inputs] [seed]
+#include <QApplication>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+#include "platform/Application.h"
+#include "platform/Entry.h"
+#include "platform/Image.h"
+#include "tests/ui/SoakDriver.h"
+
+struct TForm1Inspector {
+    static int Completed(const TForm1& f) { return f.Completed; }
+};
+
+namespace {
+
+// Resident memory in KiB.
+long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * 4;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long inputs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
+    const auto seed = static_cast<std::uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 10)
+                                                          : std::random_device{}());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication qt(qtArgc, argv);
+    SetFramePacing(false);
+    TApplication application(qtArgc, argv);
+    Application = &application;
+    std::string failure;
+    QTimer::singleShot(0, [&] {
+        soak::Driver driver(seed, [] { return TForm1Inspector::Completed(*Form1); });
+        std::printf("seed %u, %ld inputs\n", seed, inputs);
+        const long atStart = ResidentKiB();
+        long afterWarmUp = atStart;
+        long peakAfterWarmUp = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const long warmUp = 10000;
+        for (long done = 0; done < inputs && failure.empty();) {
+            const long step = done < warmUp ? std::min(warmUp, inputs) - done : 10000;
+            failure = driver.Run(std::min(step, inputs - done));
+            done += std::min(step, inputs - done);
+            const long rss = ResidentKiB();
+            if (done == warmUp) {
+                afterWarmUp = rss;
+            } else if (done > warmUp) {
+                peakAfterWarmUp = std::max(peakAfterWarmUp, rss);
+            }
+            if (done == warmUp || done % 100000 == 0 || done == inputs) {
+                const double s =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                std::printf("%8ld inputs  %6.1f s  %6.0f inputs/s  RSS %ld KiB\n", done, s,
+                            done / s, rss);
+                std::fflush(stdout);
+            }
+        }
+        std::printf(
+            "RSS: start %ld KiB, after %ld inputs %ld KiB, highest after that %ld KiB, "
+            "end %ld KiB\n",
+            atStart, warmUp, afterWarmUp, peakAfterWarmUp, ResidentKiB());
+        if (!failure.empty()) {
+            std::printf("FAILED: %s\n", failure.c_str());
+        }
+        if (!Application->Terminated()) {
+            Form1->Close();
+        }
+    });
+    const int result = WinMain();
+    return failure.empty() ? result : 1;
+}
