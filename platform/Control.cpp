@@ -118,13 +118,20 @@ void TFont::Changed() {
     }
 }
 
+// A design's font is at most a few screens high: larger values are damage, and would
+// overflow where the height changes sign or unit.
+namespace {
+constexpr int MaxFontPixels = 4096;
+constexpr int MaxFontPoints = MaxFontPixels * 72 / 96;
+}  // namespace
+
 bool TFont::SetProperty(const std::string& name, const DesignValue& value) {
     if (name == "Name") {
         SetName(value.AsString());
     } else if (name == "Height") {
-        SetHeight(value.AsInt());
+        SetHeight(value.AsInt(-MaxFontPixels, MaxFontPixels));
     } else if (name == "Size") {
-        SetSize(value.AsInt());
+        SetSize(value.AsInt(-MaxFontPoints, MaxFontPoints));
     } else if (name == "Charset") {
         SetCharset(value.AsEnum<TFontCharset>({{"ANSI_CHARSET", ANSI_CHARSET},
                                                {"DEFAULT_CHARSET", DEFAULT_CHARSET},
@@ -385,14 +392,17 @@ void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 bool TControl::SetProperty(const std::string& name, const DesignValue& value) {
+    // Positions and sizes within the largest extent of a widget, so that no edge of a
+    // rectangle lies beyond the range of an int.
+    constexpr int extent = QWIDGETSIZE_MAX;
     if (name == "Left") {
-        SetLeft(value.AsInt());
+        SetLeft(value.AsInt(-extent, extent));
     } else if (name == "Top") {
-        SetTop(value.AsInt());
+        SetTop(value.AsInt(-extent, extent));
     } else if (name == "Width") {
-        SetWidth(value.AsInt());
+        SetWidth(value.AsInt(0, extent));
     } else if (name == "Height") {
-        SetHeight(value.AsInt());
+        SetHeight(value.AsInt(0, extent));
     } else if (name == "Align") {
         SetAlign(
             value.AsEnum<TAlign>({{"alNone", alNone}, {"alTop", alTop}, {"alBottom", alBottom}}));

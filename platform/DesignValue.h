@@ -26,6 +26,8 @@ struct DesignValue {
     int line = 0;                    // where the value stands in its design
 
     int AsInt() const;
+    // An integer within min..max.
+    int AsInt(int min, int max) const;
     bool AsBool() const;
     const std::string& AsString() const;
     const std::string& AsIdentifier() const;
