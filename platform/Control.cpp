@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
+#include <exception>
+#include <optional>
 
 #include "platform/Application.h"
 #include "platform/Form.h"
@@ -437,11 +439,19 @@ void CallHandler(const std::function<void()>& call) {
     if (Application != nullptr && Application->Terminated()) {
         return;  // the program is ending: queued input is dropped
     }
+    // No exception may cross Qt's event dispatch: every kind is shown the same way,
+    // and the message loop goes on.
+    std::optional<Exception> error;
     try {
         call();
     } catch (const Exception& e) {
-        if (Application != nullptr) {
-            Application->ShowException(e);
-        }
+        error = e;
+    } catch (const std::exception& e) {
+        error = Exception(e.what());
+    } catch (...) {
+        error = Exception("An unexpected error occurred");
+    }
+    if (error && Application != nullptr) {
+        Application->ShowException(*error);
     }
 }
