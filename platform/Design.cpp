@@ -58,7 +58,9 @@ class Lexer {
         // The end of the text is blamed on its last line that holds anything.
         std::size_t last = text_.find_last_not_of(" \t\r\n\v\f");
         if (last != std::string::npos) {
-            lastLine_ = 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + last, '\n'));
+            lastLine_ =
+                1 + static_cast<int>(std::count(
+                        text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(last), '\n'));
         }
     }
 

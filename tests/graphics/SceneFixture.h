@@ -50,7 +50,7 @@ inline std::string WritePicture(const QTemporaryDir& dir, int p) {
             picture.setPixel(x, y, static_cast<uint>((x + 3 * y) & 255));
         }
     }
-    const std::string path = dir.filePath(QString("picture%1.bmp").arg(p)).toStdString();
+    std::string path = dir.filePath(QString("picture%1.bmp").arg(p)).toStdString();
     EXPECT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
     return path;
 }
@@ -87,11 +87,14 @@ class Scene : public ::testing::Test {
         core::SetSolved(SampleBoard);
         core::SetSolved(Board);
     }
+
+  public:
     ~Scene() override {
         graphics::FreeBitmaps(TileBmp, BackBmp, PictureBmp);
         QGuiApplication::setPalette(savedPalette_);
     }
 
+  protected:
     graphics::TileSet Set() {
         graphics::PictureHolders pictures{};
         for (int i = 0; i < 5; ++i) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -148,6 +149,11 @@ using Rng = std::mt19937_64;
 
 std::size_t Below(Rng& rng, std::size_t n) {
     return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+}
+
+// An iterator offset below n.
+std::ptrdiff_t OffsetBelow(Rng& rng, std::size_t n) {
+    return static_cast<std::ptrdiff_t>(Below(rng, n));
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -311,7 +317,8 @@ void Mutate(std::string& text, Rng& rng) {
     switch (Below(rng, 10)) {
         case 0: {  // flip a bit
             if (!text.empty()) {
-                text[Below(rng, text.size())] ^= static_cast<char>(1 << Below(rng, 8));
+                char& c = text[Below(rng, text.size())];
+                c = static_cast<char>(c ^ (1 << Below(rng, 8)));
             }
             break;
         }
@@ -332,10 +339,12 @@ void Mutate(std::string& text, Rng& rng) {
         case 4: {  // duplicate a line, or a run of lines, somewhere
             std::vector<std::string> lines = SplitLines(text);
             if (!lines.empty()) {
-                std::size_t from = Below(rng, lines.size());
-                std::size_t count = 1 + Below(rng, std::min<std::size_t>(8, lines.size() - from));
+                std::ptrdiff_t from = OffsetBelow(rng, lines.size());
+                std::ptrdiff_t count =
+                    1 + OffsetBelow(rng, std::min<std::size_t>(8, lines.size() - from));
                 std::vector<std::string> run(lines.begin() + from, lines.begin() + from + count);
-                lines.insert(lines.begin() + Below(rng, lines.size() + 1), run.begin(), run.end());
+                lines.insert(lines.begin() + OffsetBelow(rng, lines.size() + 1), run.begin(),
+                             run.end());
                 text = JoinLines(lines);
             }
             break;
@@ -386,7 +395,7 @@ void Mutate(std::string& text, Rng& rng) {
         }
         case 9: {  // a very long line
             std::vector<std::string> lines = SplitLines(text);
-            lines.insert(lines.begin() + Below(rng, lines.size() + 1), LongLine(rng));
+            lines.insert(lines.begin() + OffsetBelow(rng, lines.size() + 1), LongLine(rng));
             text = JoinLines(lines);
             break;
         }
