@@ -141,15 +141,10 @@ bool TFont::SetProperty(const std::string& name, const DesignValue& value) {
     } else if (name == "Color") {
         SetColor(value.AsEnum<TColor>({{"clBlack", clBlack}, {"clWhite", clWhite}}));
     } else if (name == "Style") {
-        TFontStyles style;
-        for (const std::string& item : value.AsSet()) {
-            DesignValue v{DesignValue::Kind::Identifier, 0, item, {}};
-            style << v.AsEnum<TFontStyle>({{"fsBold", fsBold},
-                                           {"fsItalic", fsItalic},
-                                           {"fsUnderline", fsUnderline},
-                                           {"fsStrikeOut", fsStrikeOut}});
-        }
-        SetStyle(style);
+        SetStyle(value.AsSetOf<TFontStyle>({{"fsBold", fsBold},
+                                            {"fsItalic", fsItalic},
+                                            {"fsUnderline", fsUnderline},
+                                            {"fsStrikeOut", fsStrikeOut}}));
     } else {
         return false;
     }

@@ -375,15 +375,10 @@ bool TForm::SetProperty(const std::string& name, const DesignValue& value) {
                                                    {"bsSizeable", bsSizeable},
                                                    {"bsDialog", bsDialog}}));
     } else if (name == "BorderIcons") {
-        TBorderIcons icons;
-        for (const std::string& item : value.AsSet()) {
-            DesignValue v{DesignValue::Kind::Identifier, 0, item, {}, value.line};
-            icons << v.AsEnum<TBorderIcon>({{"biSystemMenu", biSystemMenu},
-                                            {"biMinimize", biMinimize},
-                                            {"biMaximize", biMaximize},
-                                            {"biHelp", biHelp}});
-        }
-        SetBorderIcons(icons);
+        SetBorderIcons(value.AsSetOf<TBorderIcon>({{"biSystemMenu", biSystemMenu},
+                                                   {"biMinimize", biMinimize},
+                                                   {"biMaximize", biMaximize},
+                                                   {"biHelp", biHelp}}));
     } else if (name == "Position") {
         SetPosition(value.AsEnum<TPosition>(
             {{"poDesigned", poDesigned}, {"poScreenCenter", poScreenCenter}}));
