@@ -20,14 +20,15 @@
 
 namespace {
 
-constexpr std::size_t Cell = 32 * 32 * 4;
-constexpr std::size_t View = 128 * 128 * 4;
+constexpr std::size_t Cell = std::size_t{32} * 32 * 4;
+constexpr std::size_t View = std::size_t{128} * 128 * 4;
 // CutTiles: each of 16 cells copied into the temporary bitmap and out into its tile.
-constexpr std::size_t CutBytes = 16 * 2 * Cell;
+constexpr std::size_t CutBytes = std::size_t{16} * 2 * Cell;
 // DrawAll: two clears, the picture load, the cut, and 15 tiles on each view.
-constexpr std::size_t DrawAllBytes = 2 * View + View + CutBytes + 2 * 15 * Cell;
+constexpr std::size_t DrawAllBytes =
+    std::size_t{2} * View + View + CutBytes + std::size_t{2} * 15 * Cell;
 // A smooth slide: 33 frames, each a two-cell clear, a tile and the strip onto the view.
-constexpr std::size_t SlideBytes = 33 * (2 * Cell + Cell + 2 * Cell);
+constexpr std::size_t SlideBytes = 33 * (std::size_t{2} * Cell + Cell + std::size_t{2} * Cell);
 
 graphics::Surface SurfaceOf(TBitmap& bitmap) {
     return graphics::Surface{bitmap.Canvas(), bitmap.Width(), bitmap.Height(), [] {}};

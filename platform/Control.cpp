@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
+#include <exception>
+#include <optional>
 
 #include "platform/Application.h"
 #include "platform/Form.h"
@@ -118,13 +120,20 @@ void TFont::Changed() {
     }
 }
 
+// A design's font is at most a few screens high: larger values are damage, and would
+// overflow where the height changes sign or unit.
+namespace {
+constexpr int MaxFontPixels = 4096;
+constexpr int MaxFontPoints = MaxFontPixels * 72 / 96;
+}  // namespace
+
 bool TFont::SetProperty(const std::string& name, const DesignValue& value) {
     if (name == "Name") {
         SetName(value.AsString());
     } else if (name == "Height") {
-        SetHeight(value.AsInt());
+        SetHeight(value.AsInt(-MaxFontPixels, MaxFontPixels));
     } else if (name == "Size") {
-        SetSize(value.AsInt());
+        SetSize(value.AsInt(-MaxFontPoints, MaxFontPoints));
     } else if (name == "Charset") {
         SetCharset(value.AsEnum<TFontCharset>({{"ANSI_CHARSET", ANSI_CHARSET},
                                                {"DEFAULT_CHARSET", DEFAULT_CHARSET},
@@ -132,15 +141,10 @@ bool TFont::SetProperty(const std::string& name, const DesignValue& value) {
     } else if (name == "Color") {
         SetColor(value.AsEnum<TColor>({{"clBlack", clBlack}, {"clWhite", clWhite}}));
     } else if (name == "Style") {
-        TFontStyles style;
-        for (const std::string& item : value.AsSet()) {
-            DesignValue v{DesignValue::Kind::Identifier, 0, item, {}};
-            style << v.AsEnum<TFontStyle>({{"fsBold", fsBold},
-                                           {"fsItalic", fsItalic},
-                                           {"fsUnderline", fsUnderline},
-                                           {"fsStrikeOut", fsStrikeOut}});
-        }
-        SetStyle(style);
+        SetStyle(value.AsSetOf<TFontStyle>({{"fsBold", fsBold},
+                                            {"fsItalic", fsItalic},
+                                            {"fsUnderline", fsUnderline},
+                                            {"fsStrikeOut", fsStrikeOut}}));
     } else {
         return false;
     }
@@ -385,14 +389,17 @@ void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 bool TControl::SetProperty(const std::string& name, const DesignValue& value) {
+    // Positions and sizes within the largest extent of a widget, so that no edge of a
+    // rectangle lies beyond the range of an int.
+    constexpr int extent = QWIDGETSIZE_MAX;
     if (name == "Left") {
-        SetLeft(value.AsInt());
+        SetLeft(value.AsInt(-extent, extent));
     } else if (name == "Top") {
-        SetTop(value.AsInt());
+        SetTop(value.AsInt(-extent, extent));
     } else if (name == "Width") {
-        SetWidth(value.AsInt());
+        SetWidth(value.AsInt(0, extent));
     } else if (name == "Height") {
-        SetHeight(value.AsInt());
+        SetHeight(value.AsInt(0, extent));
     } else if (name == "Align") {
         SetAlign(
             value.AsEnum<TAlign>({{"alNone", alNone}, {"alTop", alTop}, {"alBottom", alBottom}}));
@@ -427,11 +434,19 @@ void CallHandler(const std::function<void()>& call) {
     if (Application != nullptr && Application->Terminated()) {
         return;  // the program is ending: queued input is dropped
     }
+    // No exception may cross Qt's event dispatch: every kind is shown the same way,
+    // and the message loop goes on.
+    std::optional<Exception> error;
     try {
         call();
     } catch (const Exception& e) {
-        if (Application != nullptr) {
-            Application->ShowException(e);
-        }
+        error = e;
+    } catch (const std::exception& e) {
+        error = Exception(e.what());
+    } catch (...) {
+        error = Exception("An unexpected error occurred");
+    }
+    if (error && Application != nullptr) {
+        Application->ShowException(*error);
     }
 }

@@ -178,7 +178,9 @@ class TControl : public TComponent {
 };
 
 // Runs a handler the way the message loop does: nothing once the program is ending,
-// and an Exception it raises is shown and swallowed.
+// and any exception it raises is shown in the application's error box and swallowed
+// (an Exception or a standard exception by its message, anything else by a general
+// one).
 void CallHandler(const std::function<void()>& call);
 
 // Binds a design's handler to an event slot of the given kind, or says why it cannot.

@@ -244,7 +244,9 @@ void TEdit::SetColor(TColor color) {
     color_ = color;
     const auto rgb = static_cast<std::uint32_t>(ColorToRGB(color));
     QPalette pal = edit_->palette();
-    pal.setColor(QPalette::Base, QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+    pal.setColor(QPalette::Base,
+                 QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                        static_cast<int>((rgb >> 16) & 0xFF)));
     edit_->setPalette(pal);
 }
 

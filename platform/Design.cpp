@@ -3,6 +3,7 @@
 #include "platform/Design.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <set>
@@ -53,7 +54,15 @@ struct Token {
 
 class Lexer {
   public:
-    Lexer(const std::string& file, const std::string& text) : file_(file), text_(text) {}
+    Lexer(const std::string& file, const std::string& text) : file_(file), text_(text) {
+        // The end of the text is blamed on its last line that holds anything.
+        std::size_t last = text_.find_last_not_of(" \t\r\n\v\f");
+        if (last != std::string::npos) {
+            lastLine_ =
+                1 + static_cast<int>(std::count(
+                        text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(last), '\n'));
+        }
+    }
 
     const Token& Peek() {
         if (!peeked_) {
@@ -86,6 +95,7 @@ class Lexer {
         Token t;
         t.line = line_;
         if (pos_ >= text_.size()) {
+            t.line = lastLine_;
             return t;
         }
         char c = text_[pos_];
@@ -141,6 +151,7 @@ class Lexer {
     const std::string& text_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    int lastLine_ = 1;
     Token next_;
     bool peeked_ = false;
 };
@@ -310,7 +321,7 @@ class Reader {
     Token Expect(Token::Kind kind, const std::string& what) {
         Token t = lex_.Take();
         if (t.kind != kind) {
-            lex_.Fail(t.kind == Token::Kind::End ? lex_.Line() : t.line, "expected " + what);
+            lex_.Fail(t.line, "expected " + what);
         }
         return t;
     }

@@ -19,6 +19,15 @@ int DesignValue::AsInt() const {
     return static_cast<int>(integer);
 }
 
+int DesignValue::AsInt(int min, int max) const {
+    int v = AsInt();
+    if (v < min || v > max) {
+        throw DesignValueError("integer out of range " + std::to_string(min) + ".." +
+                               std::to_string(max) + ": " + std::to_string(v));
+    }
+    return v;
+}
+
 bool DesignValue::AsBool() const {
     if (kind == Kind::Identifier && (text == "True" || text == "False")) {
         return text == "True";

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Events.h"
+
 struct DesignValueError : std::runtime_error {
     // The design line the fault lies on, when it is not the line being read.
     explicit DesignValueError(const std::string& what, int line = 0)
@@ -26,6 +28,8 @@ struct DesignValue {
     int line = 0;                    // where the value stands in its design
 
     int AsInt() const;
+    // An integer within min..max.
+    int AsInt(int min, int max) const;
     bool AsBool() const;
     const std::string& AsString() const;
     const std::string& AsIdentifier() const;
@@ -35,7 +39,27 @@ struct DesignValue {
     // An identifier out of a fixed table of names.
     template <class E>
     E AsEnum(std::initializer_list<std::pair<const char*, E>> names) const {
-        const std::string& name = AsIdentifier();
+        return Lookup(AsIdentifier(), names);
+    }
+
+    // A set [..] whose every item is a name out of a fixed table.
+    template <class E>
+    TSet<E> AsSetOf(std::initializer_list<std::pair<const char*, E>> names) const {
+        TSet<E> set;
+        for (const std::string& item : AsSet()) {
+            set << Lookup(item, names);
+        }
+        return set;
+    }
+
+    // The value as a message shows it when it does not fit: its kind, and a single
+    // value itself ("integer 8", "name alTop", "a set").
+    std::string Describe() const;
+
+  private:
+    template <class E>
+    static E Lookup(const std::string& name,
+                    std::initializer_list<std::pair<const char*, E>> names) {
         for (const auto& [n, e] : names) {
             if (name == n) {
                 return e;
@@ -43,8 +67,4 @@ struct DesignValue {
         }
         throw DesignValueError("unknown value '" + name + "'");
     }
-
-    // A property value is a name of the same kind as the reader expects; a mismatch
-    // names what was wanted.
-    std::string Describe() const;
 };

@@ -375,26 +375,21 @@ bool TForm::SetProperty(const std::string& name, const DesignValue& value) {
                                                    {"bsSizeable", bsSizeable},
                                                    {"bsDialog", bsDialog}}));
     } else if (name == "BorderIcons") {
-        TBorderIcons icons;
-        for (const std::string& item : value.AsSet()) {
-            DesignValue v{DesignValue::Kind::Identifier, 0, item, {}, value.line};
-            icons << v.AsEnum<TBorderIcon>({{"biSystemMenu", biSystemMenu},
-                                            {"biMinimize", biMinimize},
-                                            {"biMaximize", biMaximize},
-                                            {"biHelp", biHelp}});
-        }
-        SetBorderIcons(icons);
+        SetBorderIcons(value.AsSetOf<TBorderIcon>({{"biSystemMenu", biSystemMenu},
+                                                   {"biMinimize", biMinimize},
+                                                   {"biMaximize", biMaximize},
+                                                   {"biHelp", biHelp}}));
     } else if (name == "Position") {
         SetPosition(value.AsEnum<TPosition>(
             {{"poDesigned", poDesigned}, {"poScreenCenter", poScreenCenter}}));
     } else if (name == "Left") {
-        designLeft_ = value.AsInt();
+        designLeft_ = value.AsInt(-QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else if (name == "Top") {
-        designTop_ = value.AsInt();
-    } else if (name == "ClientWidth") {
-        SetClientWidth(value.AsInt());
+        designTop_ = value.AsInt(-QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (name == "ClientWidth") {  // within a widget's largest size, as a control's
+        SetClientWidth(value.AsInt(0, QWIDGETSIZE_MAX));
     } else if (name == "ClientHeight") {
-        SetClientHeight(value.AsInt());
+        SetClientHeight(value.AsInt(0, QWIDGETSIZE_MAX));
     } else if (name == "Color") {
         value.AsEnum<int>({{"clBtnFace", 0}});  // the face colour, the only one offered
     } else if (name == "KeyPreview") {

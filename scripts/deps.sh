@@ -6,7 +6,8 @@ set -euo pipefail
 
 play_packages=(cmake g++ make qt6-base-dev libxcb1-dev fonts-liberation fonts-dejavu-core)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev
-               xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format)
+               xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
+               clang-tidy)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
             window = event.xmap.window;
         }
     }
-    while (BlackPixels(display, window) < 2 * 32 * 32) {
+    while (BlackPixels(display, window) < 2L * 32 * 32) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const auto drawn = Clock::now();

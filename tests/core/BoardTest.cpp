@@ -90,7 +90,7 @@ TEST(FindBlank, StopsAtTheFirstBlankInReadingOrder) {
     std::int32_t column = 0;
     std::int32_t row = 0;
     core::FindBlank(g, column, row);
-    EXPECT_EQ(Cell(column, row), (Cell{2, 3}));
+    EXPECT_EQ((Cell{column, row}), (Cell{2, 3}));
 }
 
 struct SlideCase {
@@ -138,7 +138,7 @@ TEST(GridSlide, LastMoveFromSolvedAndBack) {
     std::int32_t column = 0;
     std::int32_t row = 0;
     core::FindBlank(g, column, row);
-    EXPECT_EQ(Cell(column, row), (Cell{3, 4}));
+    EXPECT_EQ((Cell{column, row}), (Cell{3, 4}));
 
     core::ApplySlide(g, {4, 4}, Direction::Left, g[4][4]);
     EXPECT_EQ(g, Solved());

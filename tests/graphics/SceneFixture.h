@@ -103,11 +103,14 @@ class Scene : public ::testing::Test {
         core::SetSolved(SampleBoard);
         core::SetSolved(Board);
     }
+
+  public:
     ~Scene() override {
         graphics::FreeBitmaps(TileBmp, BackBmp, PictureBmp);
         QGuiApplication::setPalette(savedPalette_);
     }
 
+  protected:
     graphics::TileSet Set() {
         graphics::PictureHolders pictures{};
         for (int i = 0; i < 5; ++i) {

@@ -138,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "object F: TTestForm\n  Font.Style = [fsBold, fsHeavy]\nend\n",
                   {},
                   "test.dfm line 2: Font.Style: unknown value 'fsHeavy'"},
+        Malformed{"unknown border icon in a set",
+                  "object F: TTestForm\n  BorderIcons = [biSystemMenu,\n    biClose]\nend\n",
+                  {},
+                  "test.dfm line 2: BorderIcons: unknown value 'biClose'"},
         Malformed{"unterminated object",
                   "object F: TTestForm\n  object Label1: TLabel\n    Left = 1\n",
                   {"Label1"},
@@ -180,6 +184,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "    Picture.File = 'pictures/none.bmp'\n  end\nend\n",
                   {"Image1"},
                   "test.dfm line 3: Picture.File: Cannot read the picture :/pictures/none.bmp"},
+        // Found by the design fuzz: a design cut short is blamed on its last line of
+        // text, not on the empty line after it.
+        Malformed{"design cut short",
+                  "object F: TTestForm\n  Caption\n\n\n",
+                  {},
+                  "test.dfm line 2: expected '='"},
+        // Found by the design fuzz: sizes beyond a widget's overflow the rectangle's
+        // edges, and a font's height overflows as it changes sign.
+        Malformed{"control wider than a widget can be",
+                  "object F: TTestForm\n  object Label1: TLabel\n    Left = 8\n"
+                  "    Width = 2147483647\n  end\nend\n",
+                  {"Label1"},
+                  "test.dfm line 4: Width: integer out of range 0..16777215: 2147483647"},
+        Malformed{"form of negative width",
+                  "object F: TTestForm\n  ClientWidth = -2147483648\nend\n",
+                  {},
+                  "test.dfm line 2: ClientWidth: integer out of range 0..16777215"},
+        Malformed{"font of the lowest height",
+                  "object F: TTestForm\n  Font.Height = -2147483648\nend\n",
+                  {},
+                  "test.dfm line 2: Font.Height: integer out of range -4096..4096"},
         Malformed{"text after the end",
                   "object F: TTestForm\nend\nend\n",
                   {},

@@ -51,6 +51,7 @@ class StoredPicture : public ::testing::Test {
     std::string Write8BitBmp(int width, int height) {
         QImage picture(width, height, QImage::Format_Indexed8);
         std::vector<QRgb> table;
+        table.reserve(256);
         for (int i = 0; i < 256; ++i) {
             table.push_back(Indexed8Colour(i, 0));
         }
@@ -60,7 +61,7 @@ class StoredPicture : public ::testing::Test {
                 picture.setPixel(x, y, static_cast<uint>((x + 3 * y) & 255));
             }
         }
-        const std::string path = PathOf("eight.bmp");
+        std::string path = PathOf("eight.bmp");
         EXPECT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
         return path;
     }
@@ -100,7 +101,7 @@ class StoredPicture : public ::testing::Test {
         }
         data.append(QByteArray("\x45\x00\x00\x00", 4));  // bottom row first: 4 5 0
         data.append(QByteArray("\x12\x30\x00\x00", 4));  // then the top row: 1 2 3
-        const std::string path = PathOf("four.bmp");
+        std::string path = PathOf("four.bmp");
         QFile file(QString::fromStdString(path));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(data);

@@ -69,7 +69,8 @@ TEST_P(StoredBitmapTest, HasTheSpecifiedFormat) {
     EXPECT_EQ(U32(d, 46), want.colours) << "biClrUsed";
     EXPECT_EQ(offset, 14u + 40u + 4u * want.colours) << "room for exactly the colour table";
 
-    const std::size_t stride = (want.width * want.bitsPerPixel + 31) / 32 * 4;
+    const std::size_t stride =
+        (static_cast<std::size_t>(want.width) * want.bitsPerPixel + 31) / 32 * 4;
     const std::size_t imageSize = stride * want.height;
     const std::uint32_t sizeImage = U32(d, 34);
     EXPECT_TRUE(sizeImage == 0 || sizeImage == imageSize) << "biSizeImage " << sizeImage;

@@ -186,7 +186,7 @@ TEST_F(Startup, TheAboutWindowExistsHiddenWithItsTexts) {
 TEST_F(Startup, AboutShowsTheSameWindowModallyUntilOkOrItsCloseBox) {
     Check([] {
         std::vector<std::string> seen;
-        auto whileShown = [&](std::function<void()> close) {
+        auto whileShown = [&](const std::function<void()>& close) {
             QTimer::singleShot(0, [&seen, close] {
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(Form2->Window()));
                 seen.push_back(Form2->Caption());
