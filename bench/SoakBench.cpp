@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
                 const double s =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 std::printf("%8ld inputs  %6.1f s  %6.0f inputs/s  RSS %ld KiB\n", done, s,
-                            done / s, rss);
+                            static_cast<double>(done) / s, rss);
                 std::fflush(stdout);
             }
         }

@@ -41,7 +41,7 @@ class ImageWidget : public QWidget {
             return;
         }
         QImage view(reinterpret_cast<const uchar*>(bitmap->Bits()), bitmap->Width(),
-                    bitmap->Height(), bitmap->Width() * 4, QImage::Format_RGB32);
+                    bitmap->Height(), qsizetype{bitmap->Width()} * 4, QImage::Format_RGB32);
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.drawImage(QRect(0, 0, bitmap->Width(), bitmap->Height()), view);

@@ -10,14 +10,8 @@ if [ ! -f "$build/compile_commands.json" ]; then
     echo "tidy: no compile_commands.json in $build; configure the build first" >&2
     exit 2
 fi
-# The project's own sources, not the ones a build generates. Files being rewritten on
-# other branches right now are left out until those land; then this list goes.
-pending=(platform/Image.cpp)
-sources="^$top/(core|platform|graphics|ui|resources|tests|bench)/.*"
-for file in "${pending[@]}"; do
-    sources+="(?<!${file//./\\.})"
-done
-sources+="\$"
+# The project's own sources, not the ones a build generates.
+sources="^$top/(core|platform|graphics|ui|resources|tests|bench)/.*\$"
 status=0
 report=$(run-clang-tidy -quiet -extra-arg=-fno-color-diagnostics -p "$build" -j "$(nproc)" \
     "$sources" 2>&1) || status=$?

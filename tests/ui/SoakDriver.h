@@ -134,7 +134,10 @@ class Driver {
             }
             const std::string broken = Check();
             if (!broken.empty()) {
-                return "input " + std::to_string(i) + " (" + input + "): " + broken;
+                std::string report = "input " + std::to_string(i);
+                report += " (" + input + "): ";
+                report += broken;
+                return report;
             }
         }
         return "";

@@ -38,7 +38,8 @@ TEST_F(Soak, RandomInputKeepsTheBoardTheViewsAndTheLogSound) {
     });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak: %.1f s, %.0f inputs a second\n", seconds, inputs / seconds);
+    std::printf("soak: %.1f s, %.0f inputs a second\n", seconds,
+                static_cast<double>(inputs) / seconds);
     EXPECT_EQ(failure, "") << "seed " << seed;
     EXPECT_EQ(result, 0);
 }
