@@ -90,6 +90,10 @@ class TForm1 : public TForm {
 
     void Publish(DesignBindings& bindings);
     void InitView();
+    // The common tail of RESET and the solve button: lock and show a solved board.
+    void CompletionCheck();
+    // The picture items: marks, PictureNo, redraw.
+    void ChoosePicture(int number);
     graphics::TileSet Tiles();
 
     int SmoothMode = 0;
