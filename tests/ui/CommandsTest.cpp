@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -157,6 +158,9 @@ struct ResetCase {
     int completed;
     const char* status;
 };
+void PrintTo(const ResetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Reset : public Commands, public ::testing::WithParamInterface<ResetCase> {};
 
@@ -212,6 +216,9 @@ struct SolveCase {
     const char* name;
     void (*before)();
 };
+void PrintTo(const SolveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Solve : public Commands, public ::testing::WithParamInterface<SolveCase> {};
 
@@ -267,6 +274,9 @@ struct MarkCase {
     std::set<std::string> marks;      // after the next opening
     int smoothMode, keyMode, pictureNo;
 };
+void PrintTo(const MarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Marks : public Commands, public ::testing::WithParamInterface<MarkCase> {};
 
@@ -326,6 +336,22 @@ INSTANTIATE_TEST_SUITE_P(
                  2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Commands, NoMenuItemHasAShortcutOrAnAccelerator) {
+    Check([] {
+        int items = 0;
+        for (int i = 0; i < Form1->ComponentCount(); ++i) {
+            auto* item = dynamic_cast<TMenuItem*>(Form1->Components(i));
+            if (item == nullptr) {
+                continue;
+            }
+            ++items;
+            EXPECT_TRUE(item->Action()->shortcut().isEmpty()) << item->Name();
+            EXPECT_TRUE(QKeySequence::mnemonic(item->Action()->text()).isEmpty()) << item->Name();
+        }
+        EXPECT_EQ(items, 16) << "every item of the menu tree";
+    });
+}
+
 TEST_F(Commands, ChoosingSpeedOrKeysChangesNothingElse) {
     Check([] {
         const QImage area = Form1->IMG_area->Widget()->grab().toImage();
@@ -348,6 +374,9 @@ struct PictureCase {
     void (*before)();  // the state the picture is chosen in
     int picture;
 };
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A completion reached by play: the solved board, the whole picture and the message,
 // with the board left playable.
