@@ -86,14 +86,15 @@ class TForm1 : public TForm {
     void ShowPicture();
 
   private:
+    // The common tail of RESET and the solve button: lock and show a solved board.
+    void CompletionCheck();
+    // The picture items: the five marks, PictureNo, the redraw.
+    void ChoosePicture(int number);
+
     friend struct TForm1Inspector;  // tests read the members below
 
     void Publish(DesignBindings& bindings);
     void InitView();
-    // The common tail of RESET and the solve button: lock and show a solved board.
-    void CompletionCheck();
-    // The picture items: marks, PictureNo, redraw.
-    void ChoosePicture(int number);
     graphics::TileSet Tiles();
 
     int SmoothMode = 0;

@@ -135,10 +135,12 @@ expect_settings_marks() {
     [ "$got" = "$2" ] || fail "Settings ($1): marks on $got, expected $2"
 }
 
-# expect_key_marks <name> <marks>: with Settings open, hovers over "Key" and checks
-# the submenu's marks; its screenshot is key-<name>.png, and popup is the submenu.
+# expect_key_marks <name> <marks> [click]: with Settings open, hovers over "Key" (or
+# clicks it) and checks the submenu's marks; its screenshot is key-<name>.png, and
+# popup is the submenu.
 expect_key_marks() {
     xdotool mousemove --window "$settings" 60 "$(item_y "$out/settings-$1.png" 2)"
+    [ "${3:-}" = click ] && xdotool click 1
     wait_popups 2
     shoot_menu "$popup" "$out/key-$1.png" "${#key_items[@]}"
     local got
@@ -246,7 +248,7 @@ expect_settings_marks picture "Rapid,Simple Pattern!!"
 expect_key_marks picture "Normal"
 choose "$popup" "$out/key-picture.png" 1 # Reverse
 expect_settings_marks reverse "Rapid,Simple Pattern!!"
-expect_key_marks reverse "Reverse"
+expect_key_marks reverse "Reverse" click
 close_menus
 
 # --- The sample's double-click: a message in the status line.
