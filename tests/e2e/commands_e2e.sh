@@ -9,6 +9,7 @@
 # output dir for a person to look at.
 set -euo pipefail
 game=$1 # used by lib.sh
+xclose=$2
 resources=$3
 out=$4
 mkdir -p "$out"
@@ -259,28 +260,38 @@ dont_touch=$(status_text "$out/dont-touch.png")
 expect_board "$out/dont-touch.png" 5 0
 
 # --- About..., closed with OK: the game window is unchanged and has the keyboard.
+# open_about: chooses "About..." and waits for the window; sets about.
+open_about() {
+    expect_settings_marks "$1" "Rapid,Simple Pattern!!"
+    choose "$settings" "$out/settings-$1.png" 8 # About...
+    about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About Varrowin$' | head -n 1) ||
+        fail "the About window did not appear"
+    window=$about wait_still
+    eval "$(xdotool getwindowgeometry --shell "$about" | sed 's/^/ABOUT_/')"
+    [ "$ABOUT_WIDTH" -eq 326 ] && [ "$ABOUT_HEIGHT" -eq 192 ] ||
+        fail "the About window is ${ABOUT_WIDTH}x$ABOUT_HEIGHT, expected 326x192"
+    # Centred on the 800x600 screen, each time.
+    [ $((ABOUT_X + ABOUT_WIDTH / 2)) -ge 399 ] && [ $((ABOUT_X + ABOUT_WIDTH / 2)) -le 401 ] &&
+        [ $((ABOUT_Y + ABOUT_HEIGHT / 2)) -ge 299 ] && [ $((ABOUT_Y + ABOUT_HEIGHT / 2)) -le 301 ] ||
+        fail "the About window is not centred: at $ABOUT_X,$ABOUT_Y"
+}
+
+about_closed() { ! xdotool search --onlyvisible --name '^About Varrowin$' >/dev/null; }
+
 before=$out/before-about.png
 shot "$before"
-expect_settings_marks before-about "Rapid,Simple Pattern!!"
-choose "$settings" "$out/settings-before-about.png" 8 # About...
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About Varrowin$' | head -n 1) ||
-    fail "the About window did not appear"
-window=$about wait_still
-eval "$(xdotool getwindowgeometry --shell "$about" | sed 's/^/ABOUT_/')"
-[ "$ABOUT_WIDTH" -eq 326 ] && [ "$ABOUT_HEIGHT" -eq 192 ] ||
-    fail "the About window is ${ABOUT_WIDTH}x$ABOUT_HEIGHT, expected 326x192"
-# Centred on the 800x600 screen.
-[ $((ABOUT_X + ABOUT_WIDTH / 2)) -ge 399 ] && [ $((ABOUT_X + ABOUT_WIDTH / 2)) -le 401 ] ||
-    fail "the About window is not centred: left $ABOUT_X"
+open_about before-about
 import -window root "$out/about.png"
-# While it is open, a click on RESET and an arrow key reach nothing: the game window
-# is the same afterwards (it lies partly under the About window meanwhile).
+# While it is open, a click on RESET, an arrow key and the game window's close box
+# reach nothing: the game window is the same afterwards (it lies partly under the
+# About window meanwhile).
 xdotool mousemove --window "$window" 70 $((menu_height + 20)) click 1
 xdotool key Up
+"$xclose" "$window"
 # OK, at the button's centre.
 xdotool mousemove --window "$about" $((240 + 37)) $((8 + 12)) click 1
-poll 5 eval '! xdotool search --onlyvisible --name "^About Varrowin$" >/dev/null' ||
-    fail "OK did not close the About window"
+poll 5 about_closed || fail "OK did not close the About window"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended while the About window was open"
 shot "$out/after-about.png"
 [ "$(compare -metric AE "$before" "$out/after-about.png" null: 2>&1)" = 0 ] ||
     fail "the game window changed while the About window was open"
@@ -304,6 +315,17 @@ wait_still
 shot "$out/reset.png"
 expect_board "$out/reset.png" 5 0
 [ -z "$(status_text "$out/reset.png")" ] || fail "RESET left text in the status line"
+
+# --- About... again, closed with its close box: the solve button has the focus
+# again, so Space solves at once.
+open_about again-about
+"$xclose" "$about"
+poll 5 about_closed || fail "the close box did not close the About window"
+xdotool mousemove 790 590
+xdotool key space
+wait_still
+shot "$out/solved-again.png"
+expect_board "$out/solved-again.png" 5 1
 
 # --- Exit.
 xdotool mousemove --window "$window" "$exit_x" "$(bar_y)" click 1
