@@ -12,6 +12,7 @@ namespace core {
 namespace {
 
 std::atomic<SeedSource> seedSource{nullptr};
+std::atomic<DealSource> dealSource{nullptr};
 
 }  // namespace
 
@@ -23,7 +24,15 @@ void SetSeedSource(SeedSource source) {
     seedSource.store(source);
 }
 
+void SetDealSource(DealSource source) {
+    dealSource.store(source);
+}
+
 void Shuffle(Grid& grid) {
+    if (const DealSource deal = dealSource.load(); deal != nullptr) {
+        deal(grid);
+        return;
+    }
     const SeedSource source = seedSource.load();
     Deal(grid, source != nullptr ? source() : ClockSeed());
 }

@@ -17,8 +17,17 @@ std::uint32_t ClockSeed();
 // Replaces the seed source for every later Shuffle; nullptr restores the clock.
 void SetSeedSource(SeedSource source);
 
+// What a shuffle deals instead of a seeded deal: the source writes the whole grid,
+// border included, and no seed is taken. Tests use it to pin an arrangement that no
+// seed deals, the solved board among them.
+using DealSource = void (*)(Grid& grid);
+
+// Replaces the deal of every later Shuffle; nullptr deals from the seed source again.
+void SetDealSource(DealSource source);
+
 // Deals a random arrangement into the grid, seeding the generator afresh from the
-// seed source. Two shuffles that take the same seed deal the same board.
+// seed source (or hands the grid to the deal source, when one is set). Two shuffles
+// that take the same seed deal the same board.
 void Shuffle(Grid& grid);
 
 // The deal for one seed: numbers 1..16 drawn until each has come once (repeats are

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <algorithm>
 
@@ -274,7 +275,42 @@ void TForm::CloseRequested(bool& accept) {
     }
 }
 
+namespace {
+// The window that has the keyboard, and its control with the focus, while a modal form
+// is shown over them.
+struct KeyboardOwner {
+    QPointer<QWidget> window;
+    QPointer<QWidget> focus;
+};
+
+KeyboardOwner CurrentKeyboardOwner(QWidget* modal) {
+    QWidget* window = QApplication::activeWindow();
+    if ((window == nullptr || window == modal) && Application != nullptr &&
+        Application->MainForm() != nullptr) {
+        window = Application->MainForm()->Window();  // nothing had the keyboard
+    }
+    if (window == nullptr || window == modal) {
+        return {};
+    }
+    return {window, window->focusWidget()};
+}
+
+// Makes the window active again and gives the focus back to its control. Hiding the
+// modal window leaves no window active without a window manager, and some window
+// managers pick another window.
+void GiveKeyboardBack(const KeyboardOwner& owner) {
+    if (owner.window.isNull() || !owner.window->isVisible()) {
+        return;
+    }
+    owner.window->activateWindow();
+    if (!owner.focus.isNull() && owner.focus->window() == owner.window) {
+        owner.focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+}  // namespace
+
 int TForm::ShowModal() {
+    const KeyboardOwner owner = CurrentKeyboardOwner(window_.get());
     modalResult_ = mrNone;
     window_->setWindowModality(Qt::ApplicationModal);
     Show();
@@ -286,6 +322,7 @@ int TForm::ShowModal() {
     modalLoop_ = nullptr;
     window_->hide();
     window_->setWindowModality(Qt::NonModal);
+    GiveKeyboardBack(owner);
     return modalResult_;
 }
 

@@ -264,37 +264,123 @@ void TForm1::ImgA_MD(TObject*, TMouseButton, TShiftState, int X, int Y) {
 }
 
 // ---------------------------------------------------------------------------------
-// Commands: bound by the design; Exit and About work, the others are not wired in yet.
+// Commands. None of them writes to the log.
 
-void TForm1::SB_ResetClick(TObject*) {}
+void TForm1::CompletionCheck() {
+    if (IsComplete() == 1) {
+        Completed = 1;
+        ShowPicture();
+        StatusBar->SetSimpleText(DoneText);
+    } else {
+        Completed = 0;
+    }
+}
 
-void TForm1::Button1Click(TObject*) {}
+void TForm1::SB_ResetClick(TObject*) {
+    Shuffle();
+    DrawAll();
+    StatusBar->SetSimpleText("");
+    CompletionCheck();
+}
 
-void TForm1::Img_sample_DC(TObject*) {}
+// Reached only from the keyboard: the button lies outside the visible client area.
+void TForm1::Button1Click(TObject*) {
+    SetSolved();
+    DrawAll();
+    CompletionCheck();  // the status line is not emptied first
+}
+
+void TForm1::Img_sample_DC(TObject*) {
+    StatusBar->SetSimpleText("Don't touch!!");
+}
 
 void TForm1::MM01Click(TObject*) {
     Close();
 }
 
-void TForm1::MM_S_ON(TObject*) {}
+// Runs as the Settings drop-down opens, before it shows: the marks follow the members.
+// The picture mark is only ever set here; the picture items clear the other four.
+void TForm1::MM_S_ON(TObject*) {
+    if (SmoothMode == 1) {
+        Smooth1->SetChecked(true);
+        Rapid1->SetChecked(false);
+    } else {
+        Smooth1->SetChecked(false);
+        Rapid1->SetChecked(true);
+    }
+    if (KeyMode == 0) {
+        KeyNormal->SetChecked(true);
+        KeyReverse->SetChecked(false);
+    } else {
+        KeyNormal->SetChecked(false);
+        KeyReverse->SetChecked(true);
+    }
+    switch (PictureNo) {
+        case 2:
+            Image21->SetChecked(true);
+            break;
+        case 3:
+            Image31->SetChecked(true);
+            break;
+        case 4:
+            Image41->SetChecked(true);
+            break;
+        case 5:
+            Image51->SetChecked(true);
+            break;
+        default:
+            Image11->SetChecked(true);
+            break;
+    }
+}
 
-void TForm1::MM_S_Smooth(TObject*) {}
+// Speed and key mapping: the member only; the marks follow at the next opening.
+void TForm1::MM_S_Smooth(TObject*) {
+    SmoothMode = 1;
+}
 
-void TForm1::MM_S_Rapid(TObject*) {}
+void TForm1::MM_S_Rapid(TObject*) {
+    SmoothMode = 0;
+}
 
-void TForm1::MM_KNormal(TObject*) {}
+void TForm1::MM_KNormal(TObject*) {
+    KeyMode = 0;
+}
 
-void TForm1::MM_KReverse(TObject*) {}
+void TForm1::MM_KReverse(TObject*) {
+    KeyMode = 1;
+}
 
-void TForm1::Image11Click(TObject*) {}
+// The board, Completed and the status line stay: the game goes on in the same
+// arrangement with the new picture's tiles.
+void TForm1::ChoosePicture(int number) {
+    TMenuItem* const items[] = {Image11, Image21, Image31, Image41, Image51};
+    for (int n = 1; n <= 5; ++n) {
+        items[n - 1]->SetChecked(n == number);
+    }
+    PictureNo = number;
+    DrawAll();
+}
 
-void TForm1::Image21Click(TObject*) {}
+void TForm1::Image11Click(TObject*) {
+    ChoosePicture(1);
+}
 
-void TForm1::Image31Click(TObject*) {}
+void TForm1::Image21Click(TObject*) {
+    ChoosePicture(2);
+}
 
-void TForm1::Image41Click(TObject*) {}
+void TForm1::Image31Click(TObject*) {
+    ChoosePicture(3);
+}
 
-void TForm1::Image51Click(TObject*) {}
+void TForm1::Image41Click(TObject*) {
+    ChoosePicture(4);
+}
+
+void TForm1::Image51Click(TObject*) {
+    ChoosePicture(5);
+}
 
 void TForm1::About1Click(TObject*) {
     Form2->ShowModal();

@@ -95,6 +95,11 @@ class TForm1 : public TForm {
     void SlideLeft(int column, int row);
 
   private:
+    // The common tail of RESET and the solve button: lock and show a solved board.
+    void CompletionCheck();
+    // The picture items: the five marks, PictureNo, the redraw.
+    void ChoosePicture(int number);
+
     friend struct TForm1Inspector;  // tests read the members below
 
     void Publish(DesignBindings& bindings);

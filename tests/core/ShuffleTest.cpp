@@ -17,7 +17,10 @@ std::uint32_t FixedSeed() {
 
 class ShuffleSeed : public ::testing::Test {
   protected:
-    void TearDown() override { core::SetSeedSource(nullptr); }
+    void TearDown() override {
+        core::SetSeedSource(nullptr);
+        core::SetDealSource(nullptr);
+    }
 };
 
 void ExpectFullArrangement(const Grid& g, std::uint32_t seed) {
@@ -132,6 +135,32 @@ TEST_F(ShuffleSeed, DefaultsToTheClockInWholeSeconds) {
         return;
     }
     FAIL() << "the clock kept ticking over";
+}
+
+int seedsTaken = 0;
+std::uint32_t CountedSeed() {
+    ++seedsTaken;
+    return FixedSeed();
+}
+
+TEST_F(ShuffleSeed, ADealSourceDealsItsArrangementWithoutTakingASeed) {
+    core::SetSeedSource(&CountedSeed);
+    core::SetDealSource([](Grid& grid) { core::SetSolved(grid); });
+    seedsTaken = 0;
+    Grid shuffled{};
+    shuffled[0][0] = 7;  // the source writes the border too
+    core::Shuffle(shuffled);
+    Grid solved{};
+    core::SetSolved(solved);
+    EXPECT_EQ(shuffled, solved);
+    EXPECT_EQ(seedsTaken, 0);
+    // Without it, the shuffle deals from the seed again.
+    core::SetDealSource(nullptr);
+    core::Shuffle(shuffled);
+    Grid dealt{};
+    core::Deal(dealt, FixedSeed());
+    EXPECT_EQ(shuffled, dealt);
+    EXPECT_EQ(seedsTaken, 1);
 }
 
 }  // namespace

@@ -322,6 +322,64 @@ TEST_F(FormTest, ShowModalTakesAllInputUntilTheFormCloses) {
     EXPECT_FALSE(Application->Terminated());
 }
 
+// Closes `dialog` once it is on the screen, by OK or by the window system's close.
+void CloseWhenShown(TTestForm& dialog, bool byButton) {
+    QTimer::singleShot(0, [&dialog, byButton] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.Window()));
+        if (byButton) {
+            static_cast<QPushButton*>(dialog.Button2->Widget())->click();
+        } else {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(dialog.Window()->windowHandle(), &close);
+        }
+    });
+}
+
+class ModalReturn : public FormTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ModalReturn, GivesTheKeyboardBackToTheWindowAndControlThatHadIt) {
+    TTestForm dialog(Application, DialogDesign, {"Button2", "Click"});
+    dialog.Button2->SetOnClick([&](TObject*) { dialog.Close(); });
+    for (TControl* focused :
+         {static_cast<TControl*>(TheForm->Memo1), static_cast<TControl*>(TheForm->Button1)}) {
+        focused->SetFocus();
+        CloseWhenShown(dialog, GetParam());
+        dialog.ShowModal();
+        // Activation comes back through the window system, a moment later.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(TheForm->Window(), 2000)) << focused->Name();
+        EXPECT_EQ(QApplication::activeWindow(), TheForm->Window()) << focused->Name();
+        EXPECT_EQ(QGuiApplication::focusWindow(), Window()) << focused->Name();
+        EXPECT_TRUE(focused->Focused()) << focused->Name();
+    }
+    // The arrow keys reach the form at once.
+    TheForm->keys.clear();
+    QTest::keyClick(Window(), Qt::Key_Up);
+    EXPECT_EQ(TheForm->keys, std::vector<WORD>{VK_UP});
+}
+
+INSTANTIATE_TEST_SUITE_P(ByOkOrCloseBox, ModalReturn, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Ok" : "CloseBox"; });
+
+TEST_F(FormTest, KeysAndPressesMadeWhileAModalFormIsOpenNeverReachTheOthers) {
+    TTestForm dialog(Application, DialogDesign, {"Button2", "Click"});
+    dialog.Button2->SetOnClick([&](TObject*) { dialog.Close(); });
+    TheForm->Memo1->SetFocus();
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.Window()));
+        // What the window system would send to the blocked form, and to the dialog.
+        QTest::keyClick(Window(), Qt::Key_Left);
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, At(TheForm->Image1, {5, 5}));
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, At(TheForm->Speed1, {5, 5}));
+        QTest::keyClick(dialog.Window()->windowHandle(), Qt::Key_Right);
+        QTest::keyClick(dialog.Window()->windowHandle(), Qt::Key_Space);  // OK
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(TheForm->calls, std::vector<std::string>{});
+    EXPECT_EQ(TheForm->keys, std::vector<WORD>{});
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(TheForm->Memo1->Widget())->toPlainText(), "");
+    EXPECT_FALSE(dialog.Visible()) << "Space pressed OK";
+}
+
 TEST_F(FormTest, TheApplicationTitleLeavesWindowCaptionsAlone) {
     Application->SetTitle("Puzzle!!");
     TheForm->SetCaption("Varrowin");

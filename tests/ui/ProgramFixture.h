@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Shuffle.h"
 #include "platform/Application.h"
 #include "platform/Design.h"
 #include "platform/Entry.h"
@@ -48,6 +49,8 @@ class ProgramTest : public AppTest {
         AppTest::TearDown();
         Form1 = nullptr;
         Form2 = nullptr;
+        core::SetDealSource(nullptr);  // a test that pinned the deal leaves it random
+        core::SetSeedSource(nullptr);
     }
 
     // Runs WinMain; `whileRunning` runs once the game window is on the screen, and must

@@ -1,18 +1,14 @@
-// The start-up when the shuffle deals the solved board. The deal is pinned by linking
-// this stand-in for the shuffle ahead of the puzzle rules' library: the start-up then
-// takes the branch of a board that is complete from the start.
+// The start-up when the shuffle deals the solved board: the start-up takes the branch
+// of a board that is complete from the start.
 #include "ProgramFixture.h"
 #include "core/Shuffle.h"
-
-void core::Shuffle(Grid& grid) {
-    core::SetSolved(grid);
-}
 
 namespace {
 
 using SolvedStart = ProgramTest;
 
 TEST_F(SolvedStart, LocksTheBoardAndShowsTheWholePictureSilently) {
+    core::SetDealSource([](core::Grid& grid) { core::SetSolved(grid); });
     int result = Run([] {
         EXPECT_EQ(TForm1Inspector::Completed(*Form1), 1);
         // The whole picture, bottom-right cell and unbevelled edges included.
