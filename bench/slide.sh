@@ -7,7 +7,8 @@
 # Prints the frame interval (median, and the 99th percentile of its error against the
 # paced interval), the slide's length from the press to its last frame, the time from
 # the press to the first frame, the frames per slide and the program's CPU time per
-# frame.
+# frame; then, with Rapid chosen from the Settings menu, the time from a press to its
+# one frame.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build-test}
@@ -52,6 +53,21 @@ for ((i = 0; i < slides; i++)); do
     # One line a slide: its CPU time, then the time of each frame after the press (µs).
     echo "$((after - before)) $(cut -d' ' -f1 "$out/times.txt" | tr '\n' ' ')" >>"$out/slides.txt"
 done
+
+# Rapid, chosen with the keyboard in the Settings drop-down: its second item.
+xdotool mousemove --window "$window" 60 $((menu_height / 2)) click 1
+sleep 0.3
+xdotool key Down Down Return
+sleep 0.3
+: >"$out/rapid.txt"
+for ((i = 0; i < slides; i++)); do
+    if ((i % 2 == 0)); then c=$tc; else c=$bc; fi
+    "$framewatch" "$window" "$area_x" "$(area_y)" 128 128 "$out" \
+        --press $((area_x + c * 32 + 16)) $(($(area_y) + br * 32 + 16)) --quiet 100 --no-pixels \
+        >/dev/null
+    echo "$(wc -l <"$out/times.txt") $(head -n 1 "$out/times.txt" | cut -d' ' -f1)" >>"$out/rapid.txt"
+done
+
 xdotool mousemove --window "$window" 14 $((menu_height / 2)) click 1
 wait_exit "Exit"
 
@@ -89,4 +105,10 @@ awk -v target_us=$((1000000 / 60 / 3)) '
         printf "press to first frame: median %.2f ms, max %.2f ms\n", pct(first, slides, 50), first[slides]
         printf "CPU per frame: median %.3f ms, max %.3f ms\n", pct(cpu_per_frame, slides, 50), cpu_per_frame[slides]
     }' "$out/slides.txt"
+sort -n -k2 "$out/rapid.txt" | awk '
+    { frames[NR] = $1; t[NR] = $2 / 1000; if ($1 != 1) other++ }
+    END {
+        printf "rapid: %d moves, %d not of one frame; press to frame: median %.2f ms, max %.2f ms\n",
+            NR, other, t[int((NR + 1) / 2)], t[NR]
+    }'
 [ -n "${KEEP:-}" ] && echo "raw: $out" || rm -rf "$out"
