@@ -1,7 +1,11 @@
-// Soak benchmark: the real program through a million random inputs (offscreen, frames
-// not paced), reporting inputs a second and the resident memory at the start, after
-// the first 10,000 inputs and at the end, which must not have grown past the first.
+// Soak benchmark: the real program through a million random inputs (frames not paced),
+// reporting inputs a second and the resident memory at the start, after the first
+// 10,000 inputs and at the end, which must not have grown past the first.
 //   soak_bench [inputs] [seed]
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise. Measure the
+// memory on a real display (tests/support/with-xvfb.sh soak_bench): the offscreen
+// platform itself keeps about a hundred bytes for every window that closes, and the
+// About window closes at every showing.
 #include <QApplication>
 #include <QTimer>
 #include <chrono>
@@ -35,7 +39,9 @@ int main(int argc, char** argv) {
     const long inputs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
     const auto seed = static_cast<std::uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 10)
                                                           : std::random_device{}());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     int qtArgc = 1;
     QApplication qt(qtArgc, argv);
     SetFramePacing(false);

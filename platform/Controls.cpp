@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -273,6 +274,24 @@ bool TEdit::SetProperty(const std::string& name, const DesignValue& value) {
 // ---------------------------------------------------------------------------------
 // Memo
 
+namespace {
+// Qt 6.4's text controls crash when they paste a clipboard that offers no format at
+// all (an empty clipboard, or one whose owner went away): they read its first format
+// without looking whether there is one. Such a paste inserts nothing here.
+class PlainTextEdit : public QPlainTextEdit {
+  protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return source != nullptr && !source->formats().isEmpty() &&
+               QPlainTextEdit::canInsertFromMimeData(source);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (source != nullptr && !source->formats().isEmpty()) {
+            QPlainTextEdit::insertFromMimeData(source);
+        }
+    }
+};
+}  // namespace
+
 void TStrings::Add(const std::string& line) {
     memo_->edit_->appendPlainText(ToQString(line));
 }
@@ -294,7 +313,7 @@ void TStrings::Clear() {
     memo_->edit_->clear();
 }
 
-TMemo::TMemo(TComponent* Owner) : TControl(Owner), edit_(new QPlainTextEdit) {
+TMemo::TMemo(TComponent* Owner) : TControl(Owner), edit_(new PlainTextEdit) {
     edit_->setMaximumBlockCount(MaxLines);
     // Nothing is ever undone in the log, and an undo history would grow without end.
     edit_->setUndoRedoEnabled(false);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleHints>
@@ -190,6 +192,25 @@ TEST_F(FormTest, TheMemoKeepsTheNewestLines) {
     EXPECT_EQ(lines->Count(), TMemo::MaxLines);
     EXPECT_EQ(lines->Strings(0), "4");
     EXPECT_EQ(lines->Strings(TMemo::MaxLines - 1), std::to_string(TMemo::MaxLines + 3));
+}
+
+TEST_F(FormTest, PastingIntoTheMemoPastesTextAndSurvivesAClipboardWithNothingInIt) {
+    TheForm->Memo1->SetFocus();
+    auto* memo = static_cast<QPlainTextEdit*>(TheForm->Memo1->Widget());
+    const auto paste = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::sendEvent(memo, &press);
+    };
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);  // offers no format at all
+    paste();
+    EXPECT_EQ(memo->toPlainText(), "");
+    QGuiApplication::clipboard()->clear();
+    paste();
+    EXPECT_EQ(memo->toPlainText(), "");
+    QGuiApplication::clipboard()->setText("4:4");
+    paste();
+    EXPECT_EQ(memo->toPlainText(), "4:4");
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(FormTest, AStatusBarSpansTheBottomOfTheClientArea) {
