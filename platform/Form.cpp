@@ -243,12 +243,16 @@ void TForm::Show() {
         if (screen != nullptr) {
             QRect area = screen->availableGeometry();
             QSize size = window_->frameGeometry().size();
+            QPoint client;  // where the client area lies in the frame, when Qt does not know
             if (size == window_->size()) {
-                // Never shown: the window manager tells the frame it will add.
-                size = size.grownBy(FrameExtentsBeforeMapping(window_.get()));
+                // Never shown: the window manager tells the frame it will add, and the
+                // window is placed by its client area.
+                QMargins frame = FrameExtentsBeforeMapping(window_.get());
+                size = size.grownBy(frame);
+                client = QPoint(frame.left(), frame.top());
             }
-            window_->move(area.left() + (area.width() - size.width()) / 2,
-                          area.top() + (area.height() - size.height()) / 2);
+            window_->move(area.left() + (area.width() - size.width()) / 2 + client.x(),
+                          area.top() + (area.height() - size.height()) / 2 + client.y());
         }
     } else if (!shownOnce_) {
         window_->move(designLeft_, designTop_);

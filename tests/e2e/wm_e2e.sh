@@ -45,7 +45,10 @@ done
 # --- The frame, title bar included, sits in the middle of the 800x600 screen.
 read -r left right top bottom < <(prop _NET_FRAME_EXTENTS | tr -d ',')
 [ "$top" -gt 0 ] || fail "no title bar: frame extents $left $right $top $bottom"
-frame_x=$((X - left)) frame_y=$((Y - top))
+# The client area's place on the screen (xdotool counts the frame's offset twice).
+client_x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print $NF }')
+client_y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $NF }')
+frame_x=$((client_x - left)) frame_y=$((client_y - top))
 frame_w=$((WIDTH + left + right)) frame_h=$((HEIGHT + top + bottom))
 dx=$((2 * frame_x + frame_w - 800)) dy=$((2 * frame_y + frame_h - 600))
 [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
