@@ -2,7 +2,8 @@
 # End-to-end on Wayland: the game runs natively (Qt's wayland platform) under weston's
 # headless backend with its pixman renderer, shows its board in the compositor's
 # screenshot (weston-screenshooter, which weston allows when started with --debug),
-# opens and closes About, and leaves through Exit with exit code 0. Input comes from the
+# carries its application id, opens About as a child of the game window and closes it,
+# and leaves through Exit with exit code 0. Input comes from the
 # driver plugin (driver/Driver.cpp), since the compositor takes none from outside.
 #   wayland_e2e.sh <varrowin> <plugin dir> <output dir>
 # Leaves start.png and about.png (the compositor's screen) in the output dir.
@@ -52,8 +53,9 @@ send() {
     poll 10 grep -qxF "done $*" "$commands.done" 2>/dev/null || fail "the driver could not do: $*"
 }
 
-QT_QPA_PLATFORM=wayland QT_PLUGIN_PATH=$plugins QT_QPA_GENERIC_PLUGINS=varrowindriver:$commands \
-    "$game" 2>"$out/stderr.txt" &
+# WAYLAND_DEBUG logs the requests the game makes of the compositor, on stderr.
+WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland QT_PLUGIN_PATH=$plugins \
+    QT_QPA_GENERIC_PLUGINS=varrowindriver:$commands "$game" 2>"$out/stderr.txt" &
 game_pid=$!
 
 # --- The board: the sample view of picture 1 is on the screen (found by its first
@@ -101,12 +103,22 @@ board_shown() {
         }' "$out/picture1.txt" "$out/start.txt"
 }
 poll 20 board_shown || fail "the board did not show on the Wayland screen"
-grep -q 'wayland' "$out/stderr.txt" && fail "Qt complained: $(cat "$out/stderr.txt")"
+complaints=$(grep -v '^\[' "$out/stderr.txt" || true)
+[ -z "$complaints" ] || fail "Qt complained: $complaints"
+# The shell ties the window to the desktop entry through the application id.
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org\.example\.varrowin")' "$out/stderr.txt" ||
+    fail "the window carries no application id"
 
 # --- About opens over the game and closes again.
 send action About...
 poll 10 screen_still || fail "the screen kept changing"
 cp "$out/.still-b.png" "$out/about.png"
+# The About window is a child of the game window, for the compositor to place over it.
+game_toplevel=$(grep -o 'xdg_toplevel@[0-9]*\.set_title("Varrowin")' "$out/stderr.txt" | head -n 1 | cut -d. -f1)
+about_toplevel=$(grep -o 'xdg_toplevel@[0-9]*\.set_title("About Varrowin")' "$out/stderr.txt" | head -n 1 | cut -d. -f1)
+[ -n "$game_toplevel" ] && [ -n "$about_toplevel" ] || fail "no toplevel for the game or About"
+grep -qF "$about_toplevel.set_parent($game_toplevel)" "$out/stderr.txt" ||
+    fail "the About window is not a child of the game window"
 [ "$(compare -metric AE "$out/start.png" "$out/about.png" null: 2>&1)" != 0 ] ||
     fail "About did not show"
 send button OK
