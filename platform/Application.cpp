@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/QtBridge.h"
+#include "platform/WindowHints.h"
 
 TApplication* Application = nullptr;
 
@@ -76,9 +78,21 @@ void TApplication::Initialize() {
     }
 }
 
+void TApplication::SetTitle(const std::string& title) {
+    title_ = title;
+    if (mainForm_ != nullptr) {
+        QWidget* window = mainForm_->Window();
+        window->setWindowIconText(ToQString(title_));
+        if (window->testAttribute(Qt::WA_WState_Created)) {
+            SetIconNameHint(window);
+        }
+    }
+}
+
 void TApplication::FormCreated(TForm* form) {
     if (mainForm_ == nullptr) {
         mainForm_ = form;
+        SetTitle(title_);
     }
     form->DoCreate();
 }

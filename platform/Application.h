@@ -51,10 +51,10 @@ class TApplication : public TComponent {
     // Shows the exception's message in an error box titled with Title.
     void ShowException(const Exception& e);
 
-    // The program's title in the task bar and on its message boxes; window captions
-    // are the forms' own.
+    // The program's title in the task bar (the main form's icon name) and on its
+    // message boxes; window captions are the forms' own.
     const std::string& Title() const { return title_; }
-    void SetTitle(const std::string& title) { title_ = title; }
+    void SetTitle(const std::string& title);
 
     TForm* MainForm() const { return mainForm_; }
 

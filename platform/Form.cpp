@@ -10,11 +10,14 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/Application.h"
 #include "platform/Menu.h"
 #include "platform/QtBridge.h"
+#include "platform/WindowHints.h"
 
 // ---------------------------------------------------------------------------------
 // The window and its client area
@@ -45,6 +48,12 @@ class FormWindow : public QMainWindow {
         bool accept = true;
         form_->CloseRequested(accept);
         event->setAccepted(accept);
+    }
+    void changeEvent(QEvent* event) override {
+        QMainWindow::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange) {
+            form_->WindowStateChanged();
+        }
     }
 
   private:
@@ -168,9 +177,8 @@ void TForm::UpdateFlags() {
     bool wasVisible = window_->isVisible();
     window_->setWindowFlags(flags);
     // A fixed frame: the window is exactly its client area and menu bar.
-    bool fixed = borderStyle_ == bsSingle || borderStyle_ == bsDialog;
-    window_->layout()->setSizeConstraint(fixed ? QLayout::SetFixedSize
-                                               : QLayout::SetDefaultConstraint);
+    window_->layout()->setSizeConstraint(Fixed() ? QLayout::SetFixedSize
+                                                 : QLayout::SetDefaultConstraint);
     if (wasVisible) {
         window_->show();
     }
@@ -221,13 +229,31 @@ bool TForm::Visible() const {
 void TForm::Show() {
     window_->adjustSize();
     window_->winId();  // the platform window, so that the frame's size is known where it can be
+    if (Fixed()) {
+        bool dialog = borderStyle_ == bsDialog;
+        SetFixedFrameHints(window_.get(), {borderIcons_.Contains(biSystemMenu),
+                                           !dialog && borderIcons_.Contains(biMinimize),
+                                           !dialog && borderIcons_.Contains(biMaximize)});
+    }
+    if (!window_->windowIconText().isEmpty()) {
+        SetIconNameHint(window_.get());
+    }
+    TieToMainForm();
     if (position_ == poScreenCenter) {
         QScreen* screen = QGuiApplication::primaryScreen();
         if (screen != nullptr) {
             QRect area = screen->availableGeometry();
             QSize size = window_->frameGeometry().size();
-            window_->move(area.left() + (area.width() - size.width()) / 2,
-                          area.top() + (area.height() - size.height()) / 2);
+            QPoint client;  // where the client area lies in the frame, when Qt does not know
+            if (size == window_->size()) {
+                // Never shown: the window manager tells the frame it will add, and the
+                // window is placed by its client area.
+                QMargins frame = FrameExtentsBeforeMapping(window_.get());
+                size = size.grownBy(frame);
+                client = QPoint(frame.left(), frame.top());
+            }
+            window_->move(area.left() + (area.width() - size.width()) / 2 + client.x(),
+                          area.top() + (area.height() - size.height()) / 2 + client.y());
         }
     } else if (!shownOnce_) {
         window_->move(designLeft_, designTop_);
@@ -244,6 +270,39 @@ void TForm::Show() {
         if (!stops.empty()) {
             stops.front()->SetFocus();
         }
+    }
+}
+
+bool TForm::Fixed() const {
+    return borderStyle_ == bsSingle || borderStyle_ == bsDialog;
+}
+
+// A form other than the main form belongs to the main form's window, so that the
+// desktop keeps it above that window, and a compositor that places windows itself
+// centres it over the game.
+void TForm::TieToMainForm() {
+    TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
+    if (main == nullptr || main == this || window_->windowHandle() == nullptr) {
+        return;
+    }
+    main->Window()->winId();
+    window_->windowHandle()->setTransientParent(main->Window()->windowHandle());
+}
+
+// A fixed frame stays at its size: a window manager that makes the window full screen
+// (or maximises it without a maximise box) is answered by going back to normal.
+void TForm::WindowStateChanged() {
+    if (!Fixed()) {
+        return;
+    }
+    Qt::WindowStates refused = Qt::WindowFullScreen;
+    if (!borderIcons_.Contains(biMaximize)) {
+        refused |= Qt::WindowMaximized;
+    }
+    if (window_->windowState() & refused) {
+        QTimer::singleShot(0, window_.get(), [this, refused] {
+            window_->setWindowState(window_->windowState() & ~refused);
+        });
     }
 }
 

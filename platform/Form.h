@@ -95,6 +95,9 @@ class TForm : public TComponent {
     friend class FormWindow;
     friend class KeyPreviewFilter;
     void UpdateFlags();
+    bool Fixed() const;
+    void TieToMainForm();
+    void WindowStateChanged();
     void CloseRequested(bool& accept);
     bool KeyDown(WORD& key, TShiftState shift);
     std::vector<TControl*> TabStops() const;

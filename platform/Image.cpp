@@ -3,6 +3,7 @@
 #include "platform/Image.h"
 
 #include <QtGui/qguiapplication_platform.h>
+#include <qpa/qplatformnativeinterface.h>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <thread>
 
+#include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
 #include "platform/Exception.h"
@@ -51,17 +53,28 @@ class ImageWidget : public QWidget {
     TImage* image_;
 };
 
-// Returns once the X server has carried out every request made so far, the frame's
-// image among them. Unlike a sync of the whole application it takes no event from the
-// queue, so input made during an animation waits for the handler to end. Other window
-// systems (the offscreen one of the tests) have nothing to wait for.
+// Lets the frame reach the display server. On X11 it returns once the server has
+// carried out every request made so far, the frame's image among them; on Wayland it
+// hands the frame's buffer to the compositor, which Qt would otherwise do only on
+// returning to the event loop. Neither takes an event from the queue (unlike a sync of
+// the whole application), so input made during an animation waits for the handler to
+// end. Other window systems (the offscreen one of the tests) have nothing to wait for.
 void WaitForWindowSystem() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) {
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        if (xcb_connection_t* connection = x11->connection()) {
+            std::free(
+                xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        }
         return;
     }
-    xcb_connection_t* connection = x11->connection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        // Qt 6.4 offers the Wayland connection through the platform's native interface.
+        void* display =
+            QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display");
+        if (display != nullptr) {
+            wl_display_flush(static_cast<wl_display*>(display));
+        }
+    }
 }
 
 }  // namespace

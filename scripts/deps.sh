@@ -4,10 +4,12 @@
 #   scripts/deps.sh test    that, plus the test suite's and benchmarks' tools
 set -euo pipefail
 
-play_packages=(cmake g++ make qt6-base-dev libxcb1-dev fonts-liberation fonts-dejavu-core)
+play_packages=(cmake g++ make qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
+               qt6-wayland fonts-liberation fonts-dejavu-core)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev
                xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
-               clang-tidy)
+               clang-tidy x11-xserver-utils x11-utils openbox weston
+               dpkg-dev file desktop-file-utils appstream lintian)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;

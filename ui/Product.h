@@ -1,6 +1,5 @@
-// ui: the program-wide constant texts: product name, version and home page.
+// ui: the program-wide constant texts: product name, version and home page. They are
+// written once, in the build, which generates the header holding them.
 #pragma once
 
-inline constexpr const char* ProductName = "Varrowin";
-inline constexpr const char* VersionText = "1.10";
-inline constexpr const char* HomePage = "https://varrowin.example.org/";
+#include "Version.h"

@@ -1,0 +1,28 @@
+// platform: what a form tells the window manager beyond Qt's window flags. On X11: the
+// Motif hints of a fixed frame (no resizing, no maximising unless asked for) and the
+// frame's extents before the window is first shown, so that it can be centred frame
+// included. Elsewhere these do nothing.
+#pragma once
+
+#include <QMargins>
+
+class QWidget;
+
+struct FrameFunctions {
+    bool systemMenu = true;
+    bool minimize = true;
+    bool maximize = false;
+};
+
+// Writes the window's icon text as WM_ICON_NAME too, for window managers and task bars
+// that read only that (Qt writes _NET_WM_ICON_NAME). Call once the native window exists.
+void SetIconNameHint(QWidget* window);
+
+// Writes the Motif hints of a frame that cannot be resized by the window manager. Call
+// after the window has its native window and before it is shown.
+void SetFixedFrameHints(QWidget* window, FrameFunctions functions);
+
+// The frame the window manager will put around a window that has never been shown, as
+// it answers a request for the frame's extents (up to a fifth of a second); no margins
+// when there is no such window manager.
+QMargins FrameExtentsBeforeMapping(QWidget* window);
