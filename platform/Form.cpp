@@ -285,6 +285,11 @@ void TForm::TieToMainForm() {
     if (main == nullptr || main == this || window_->windowHandle() == nullptr) {
         return;
     }
+    // The offscreen platform has no desktop to tell, and there a transient window keeps
+    // its first tab stop from taking the focus when it becomes active.
+    if (QGuiApplication::platformName() == "offscreen") {
+        return;
+    }
     main->Window()->winId();
     window_->windowHandle()->setTransientParent(main->Window()->windowHandle());
 }
@@ -381,6 +386,11 @@ int TForm::ShowModal() {
     modalLoop_ = nullptr;
     window_->hide();
     window_->setWindowModality(Qt::NonModal);
+    // Hidden, the window is no transient of the main form any more (Show ties it again):
+    // while it is, Qt keeps the main form from becoming active.
+    if (window_->windowHandle() != nullptr) {
+        window_->windowHandle()->setTransientParent(nullptr);
+    }
     GiveKeyboardBack(owner);
     return modalResult_;
 }
