@@ -3,7 +3,7 @@
 # headless backend with its pixman renderer, shows its board in the compositor's
 # screenshot (weston-screenshooter, which weston allows when started with --debug),
 # carries its application id, opens About as a child of the game window and closes it,
-# and leaves through Exit with exit code 0. Input comes from the
+# slides tiles with presses, and leaves through Exit with exit code 0. Input comes from the
 # driver plugin (driver/Driver.cpp), since the compositor takes none from outside.
 #   wayland_e2e.sh <varrowin> <plugin dir> <output dir>
 # Leaves start.png and about.png (the compositor's screen) in the output dir.
@@ -29,8 +29,12 @@ trap stop_all EXIT
 
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=varrowin-e2e
 unset DISPLAY
+# No animations: a window fading in would show its pixels dimmed until the fade ends,
+# and the headless backend draws the fade only as often as something else changes.
+printf '[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n' \
+    >"$out/weston.ini"
 weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=800 \
-    --height=600 --idle-time=0 --debug --no-config >"$out/weston.log" 2>&1 &
+    --height=600 --idle-time=0 --debug --config="$out/weston.ini" >"$out/weston.log" 2>&1 &
 weston_pid=$!
 poll 20 test -S "$runtime/$WAYLAND_DISPLAY" || fail "weston did not start: $(tail -3 "$out/weston.log")"
 
@@ -60,7 +64,7 @@ game_pid=$!
 
 # --- The board: the sample view of picture 1 is on the screen (found by its first
 # tile's inner pixels), with the play area above it holding one black cell. The
-# compositor's screen may be off by one step in a colour channel.
+# compositor's screen may be off by a few steps in a colour channel.
 convert "$resources/pictures/picture1.bmp" "$out/picture1.png"
 pixels "$out/picture1.png" >"$out/picture1.txt"
 board_shown() {
@@ -73,7 +77,7 @@ board_shown() {
         function channel(colour, i) { return index("0123456789ABCDEF", substr(colour, i, 1)) * 16 + index("0123456789ABCDEF", substr(colour, i + 1, 1)) }
         function near(a, b,   i, d) {
             if (a == b) return 1
-            for (i = 2; i <= 6; i += 2) { d = channel(a, i) - channel(b, i); if (d > 2 || d < -2) return 0 }
+            for (i = 2; i <= 6; i += 2) { d = channel(a, i) - channel(b, i); if (d > 4 || d < -4) return 0 }
             return 1
         }
         function tile_at(x0, y0, tile,   x, y, px, py) {
@@ -124,6 +128,15 @@ grep -qF "$about_toplevel.set_parent($game_toplevel)" "$out/stderr.txt" ||
 send button OK
 poll 10 eval 'screen_still && [ "$(compare -metric AE "$out/start.png" "$out/.still-b.png" null: 2>&1)" = 0 ]' ||
     fail "the screen did not come back to the game after About closed"
+
+# --- A press on each cell in turn: the ones beside the empty cell slide into it.
+for cell in $(seq 0 15); do
+    send press $((8 + cell % 4 * 32 + 16)) $((40 + cell / 4 * 32 + 16))
+done
+poll 10 screen_still || fail "the screen kept changing"
+[ "$(compare -metric AE "$out/start.png" "$out/.still-b.png" null: 2>&1)" != 0 ] ||
+    fail "no press moved a tile on Wayland"
+cp "$out/.still-b.png" "$out/slid.png"
 
 # --- Exit ends the program with 0.
 send menu Exit

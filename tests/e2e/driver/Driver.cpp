@@ -9,11 +9,14 @@
 //                   compositor without a seat opens no drop-down menu)
 //   button <text>   a click on the push button of that text in a visible window
 //   key <name>      a key press and release in the active window (Left, Right, Up, Down)
+//   press <X> <Y>   a click at (X, Y) of the client area of the visible main window (a
+//                   compositor without a seat gives no window the keyboard)
 // Each command carried out is appended as "done <command>" to <file>.done.
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QGenericPlugin>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -66,6 +69,13 @@ std::function<void()> Find(const QString& line) {
                 if (QAction* a = ActionOf(menu->actions(), text)) {
                     return [menu, a] { Click(menu, menu->actionGeometry(a).center()); };
                 }
+            }
+        } else if (verb == "press") {
+            auto* main = qobject_cast<QMainWindow*>(top);
+            if (main != nullptr && main->centralWidget() != nullptr) {
+                QWidget* client = main->centralWidget();
+                const QPoint at(text.section(' ', 0, 0).toInt(), text.section(' ', 1, 1).toInt());
+                return [client, at] { Click(client, at); };
             }
         } else if (verb == "button") {
             for (QPushButton* b : top->findChildren<QPushButton*>()) {
