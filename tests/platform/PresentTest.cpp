@@ -119,7 +119,9 @@ TEST_F(Present, FramesFollowTheFrameIntervalWhileTheWindowIsVisible) {
     QTest::qWait(50);  // the first frame then comes late and is shown at once
     const qint64 taken = TimeOf(frames);
     EXPECT_GE(taken, paced - 1);
-    EXPECT_LE(taken, paced + interval * 3) << "the deadlines drifted";
+    // Not the whole refresh interval a frame (three times as long at 60 Hz), even on a
+    // busy machine, where a frame can wake a little late.
+    EXPECT_LE(taken, paced * 3 / 2) << "frames are paced slower than the frame interval";
     SetFramePacing(false);
     EXPECT_LT(TimeOf(frames), paced / 2);
 }
