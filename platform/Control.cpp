@@ -1,4 +1,4 @@
-// platform: components, fonts and the common part of every control.
+// platform: fonts and the common part of every control.
 #include "platform/Control.h"
 
 #include <QApplication>
@@ -6,64 +6,10 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
-#include <exception>
-#include <optional>
 
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/QtBridge.h"
-
-// ---------------------------------------------------------------------------------
-// Components
-
-TComponent::TComponent(TComponent* Owner) : owner_(Owner) {
-    if (owner_ != nullptr) {
-        owner_->components_.push_back(this);
-    }
-}
-
-TComponent::~TComponent() {
-    DestroyComponents();
-    if (owner_ != nullptr) {
-        auto& list = owner_->components_;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
-}
-
-void TComponent::DestroyComponents() {
-    // Newest first, so that nothing outlives what it was built on.
-    while (!components_.empty()) {
-        TComponent* last = components_.back();
-        components_.pop_back();
-        last->owner_ = nullptr;
-        delete last;
-    }
-}
-
-TComponent* TComponent::FindComponent(const std::string& name) const {
-    for (TComponent* c : components_) {
-        if (c->Name() == name) {
-            return c;
-        }
-    }
-    return nullptr;
-}
-
-bool TComponent::SetProperty(const std::string& name, const DesignValue& value) {
-    if (name == "Name") {
-        SetName(value.AsIdentifier());
-        return true;
-    }
-    return false;
-}
-
-bool TComponent::SetEvent(const std::string&, const TEventHandler&) {
-    return false;
-}
-
-bool TComponent::AdoptChild(TComponent*) {
-    return false;
-}
 
 // ---------------------------------------------------------------------------------
 // Fonts
@@ -428,25 +374,4 @@ bool TControl::SetEvent(const std::string& name, const TEventHandler& handler) {
         return TComponent::SetEvent(name, handler);
     }
     return true;
-}
-
-void CallHandler(const std::function<void()>& call) {
-    if (Application != nullptr && Application->Terminated()) {
-        return;  // the program is ending: queued input is dropped
-    }
-    // No exception may cross Qt's event dispatch: every kind is shown the same way,
-    // and the message loop goes on.
-    std::optional<Exception> error;
-    try {
-        call();
-    } catch (const Exception& e) {
-        error = e;
-    } catch (const std::exception& e) {
-        error = Exception(e.what());
-    } catch (...) {
-        error = Exception("An unexpected error occurred");
-    }
-    if (error && Application != nullptr) {
-        Application->ShowException(*error);
-    }
 }
