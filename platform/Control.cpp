@@ -9,6 +9,7 @@
 
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/Keys.h"
 #include "platform/QtBridge.h"
 
 // ---------------------------------------------------------------------------------
@@ -122,7 +123,7 @@ class ControlPeer : public QObject {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick: {
                 auto* me = static_cast<QMouseEvent*>(event);
-                TShiftState shift = ShiftOf(me);
+                TShiftState shift = ShiftStateOf(me->modifiers(), me->buttons() | me->button());
                 // Qt reports the second press of a double-click as a double-click
                 // event only; the control sees the double-click, then the press.
                 if (event->type() == QEvent::MouseButtonDblClick) {
@@ -148,31 +149,6 @@ class ControlPeer : public QObject {
             default:
                 return mbLeft;
         }
-    }
-
-    static TShiftState ShiftOf(const QMouseEvent* me) {
-        TShiftState s;
-        Qt::KeyboardModifiers m = me->modifiers();
-        if (m & Qt::ShiftModifier) {
-            s << ssShift;
-        }
-        if (m & Qt::ControlModifier) {
-            s << ssCtrl;
-        }
-        if (m & Qt::AltModifier) {
-            s << ssAlt;
-        }
-        Qt::MouseButtons b = me->buttons() | me->button();
-        if (b & Qt::LeftButton) {
-            s << ssLeft;
-        }
-        if (b & Qt::RightButton) {
-            s << ssRight;
-        }
-        if (b & Qt::MiddleButton) {
-            s << ssMiddle;
-        }
-        return s;
     }
 
     TControl* control_;

@@ -122,6 +122,3 @@ class TForm : public TComponent {
     TCloseEvent onClose_;
     TKeyEvent onKeyDown_;
 };
-
-// The platform's virtual-key code of a Qt key (0 for keys that have none).
-WORD VirtualKeyOf(int qtKey, bool keypad);
