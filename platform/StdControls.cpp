@@ -1,5 +1,5 @@
 // platform: the standard controls over Qt widgets.
-#include "platform/Controls.h"
+#include "platform/StdControls.h"
 
 #include <QGuiApplication>
 #include <QLabel>
