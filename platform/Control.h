@@ -23,7 +23,7 @@ enum TFontCharset : int { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SHIFTJIS_CHARSE
 
 // A font: face name, size (Height in pixels, negative for the character height
 // without leading, or Size in points at 96 pixels per inch), style, character set and
-// colour.
+// colour. The colour is kept but not drawn with: text follows the palette's text colour.
 class TFont {
   public:
     const std::string& Name() const { return name_; }
