@@ -52,6 +52,20 @@ class FormWindow : public QMainWindow {
     TForm* form_;
 };
 
+namespace {
+// Takes the menu bar out of the window without deleting it: a bar belongs to its menu.
+void TakeBackMenuBar(QMainWindow& window) {
+    QWidget* bar = window.menuWidget();
+    if (bar == nullptr) {
+        return;
+    }
+    QObject::disconnect(bar, &QObject::destroyed, &window, nullptr);
+    window.layout()->setMenuBar(nullptr);
+    bar->hide();
+    bar->setParent(nullptr);
+}
+}  // namespace
+
 // With KeyPreview on, the form sees each key before the control with the focus.
 class KeyPreviewFilter : public QObject {
   public:
@@ -111,6 +125,7 @@ TForm::TForm(TComponent* Owner)
 TForm::~TForm() {
     // The components hold widgets inside the window: they go first.
     DestroyComponents();
+    TakeBackMenuBar(*window_);  // a menu that outlives the form keeps its bar
     if (qApp != nullptr) {
         qApp->removeEventFilter(keyFilter_.get());
     }
@@ -198,10 +213,19 @@ int TForm::Height() const {
 }
 
 void TForm::SetMenu(TMainMenu* menu) {
-    menu_ = menu;
-    if (menu_ != nullptr) {
-        window_->setMenuBar(menu_->MenuBar());
+    QMenuBar* bar = menu != nullptr ? menu->MenuBar() : nullptr;
+    if (window_->menuWidget() != bar) {
+        // Qt's main window deletes the bar it had when it is given another, and that bar
+        // is still its menu's: the window gives it back first.
+        TakeBackMenuBar(*window_);
+        if (bar != nullptr) {
+            window_->setMenuBar(bar);
+            bar->show();  // at once, also in a window already shown, and if taken back once
+            // A menu destroyed while it is the form's leaves the form without a menu.
+            QObject::connect(bar, &QObject::destroyed, window_.get(), [this] { menu_ = nullptr; });
+        }
     }
+    menu_ = menu;
     window_->adjustSize();
 }
 

@@ -7,13 +7,18 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <memory>
+#include <string>
 
 #include "TestForm.h"
 #include "tests/support/AppFixture.h"
@@ -249,6 +254,79 @@ TEST_F(FormTest, ABarItemRunsOnClickWhenChosenOrBeforeItsDropDownShows) {
     drop->hide();
     EXPECT_EQ(TheForm->calls, std::vector<std::string>{"Click Bar1"});
 }
+
+// A form given one menu and then another, and what is destroyed first afterwards.
+struct MenuSwapCase {
+    const char* name;
+    bool ownedByForm;  // the menus are the form's components, as a design makes them
+    bool menusFirst;   // else the form goes first
+};
+
+class MenuSwap : public AppTest, public ::testing::WithParamInterface<MenuSwapCase> {
+  protected:
+    // Runs what Qt would delete later, as the message loop would.
+    static void DeferredDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_P(MenuSwap, EachMenuKeepsItsOwnBar) {
+    auto form = std::make_unique<TForm>(nullptr);
+    TComponent* owner = GetParam().ownedByForm ? form.get() : nullptr;
+    auto* first = new TMainMenu(owner);
+    auto* second = new TMainMenu(owner);
+    const QPointer<QMenuBar> firstBar = first->MenuBar();
+    const QPointer<QMenuBar> secondBar = second->MenuBar();
+    auto* window = qobject_cast<QMainWindow*>(form->Window());
+    ASSERT_NE(window, nullptr);
+    form->SetMenu(first);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    form->SetMenu(second);
+    DeferredDeletes();
+    ASSERT_FALSE(firstBar.isNull()) << "the window deleted the first menu's bar";
+    EXPECT_EQ(form->Menu(), second);
+    EXPECT_EQ(window->menuWidget(), secondBar.data());
+    EXPECT_TRUE(secondBar->isVisible());
+    EXPECT_FALSE(firstBar->isVisible()) << "the first bar shows on its own";
+    // Back to the first, to none, and to the second again.
+    form->SetMenu(first);
+    DeferredDeletes();
+    ASSERT_FALSE(secondBar.isNull()) << "the window deleted the second menu's bar";
+    EXPECT_EQ(window->menuWidget(), firstBar.data());
+    form->SetMenu(nullptr);
+    EXPECT_EQ(form->Menu(), nullptr);
+    EXPECT_EQ(window->menuWidget(), nullptr);
+    EXPECT_FALSE(firstBar->isVisible());
+    form->SetMenu(second);
+    EXPECT_EQ(window->menuWidget(), secondBar.data());
+
+    if (GetParam().ownedByForm) {
+        form.reset();  // with its menus
+    } else if (GetParam().menusFirst) {
+        delete first;
+        EXPECT_EQ(form->Menu(), second) << "another menu going leaves the form's alone";
+        delete second;
+        EXPECT_EQ(form->Menu(), nullptr) << "the form still names a destroyed menu";
+        EXPECT_EQ(window->menuWidget(), nullptr);
+        form.reset();
+    } else {
+        form.reset();
+        ASSERT_FALSE(secondBar.isNull()) << "the window took the second menu's bar with it";
+        EXPECT_FALSE(secondBar->isVisible());
+        delete first;
+        delete second;
+    }
+    DeferredDeletes();
+    EXPECT_TRUE(firstBar.isNull());
+    EXPECT_TRUE(secondBar.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(ThenDestroyed, MenuSwap,
+                         ::testing::Values(MenuSwapCase{"FormWithItsMenus", true, false},
+                                           MenuSwapCase{"MenusThenForm", false, true},
+                                           MenuSwapCase{"FormThenMenus", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
     TheForm->Button1->SetOnClick([](TObject*) { throw Exception("Out of tiles"); });
