@@ -329,6 +329,7 @@ INSTANTIATE_TEST_SUITE_P(ThenDestroyed, MenuSwap,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
+    TheForm->SetCaption("Varrowin");
     TheForm->Button1->SetOnClick([](TObject*) { throw Exception("Out of tiles"); });
     static_cast<QPushButton*>(TheForm->Button1->Widget())->click();
     static_cast<QPushButton*>(TheForm->Button1->Widget())->click();
@@ -338,6 +339,8 @@ TEST_F(FormTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(errors,
               (std::vector<std::string>{untitled + ": Out of tiles.", untitled + ": Out of tiles.",
                                         "Puzzle!!: Out of tiles."}));
+    // The title names the error boxes; the window keeps the form's caption.
+    EXPECT_EQ(Window()->title(), "Varrowin");
 }
 
 TEST_F(FormTest, ClosingTheMainFormRunsOnCloseOnceAndDropsQueuedInput) {
@@ -456,12 +459,6 @@ TEST_F(FormTest, KeysAndPressesMadeWhileAModalFormIsOpenNeverReachTheOthers) {
     EXPECT_EQ(TheForm->keys, std::vector<WORD>{});
     EXPECT_EQ(static_cast<QPlainTextEdit*>(TheForm->Memo1->Widget())->toPlainText(), "");
     EXPECT_FALSE(dialog.Visible()) << "Space pressed OK";
-}
-
-TEST_F(FormTest, TheApplicationTitleLeavesWindowCaptionsAlone) {
-    Application->SetTitle("Puzzle!!");
-    TheForm->SetCaption("Varrowin");
-    EXPECT_EQ(Window()->title(), "Varrowin");
 }
 
 // A form that looks itself up through its global while it is being constructed.
