@@ -88,7 +88,8 @@ bool TFont::SetProperty(const std::string& name, const DesignValue& value) {
     } else if (name == "Color") {
         // Kept, and never applied: text takes the palette's text colour, as the face
         // colour comes from the palette, so that it stays readable on a dark colour
-        // scheme, where the face turns dark too. With the default palette the two are the same.
+        // scheme, where the face turns dark too. With the default palette the two are
+        // the same.
         SetColor(value.AsEnum<TColor>({{"clBlack", clBlack}, {"clWhite", clWhite}}));
     } else if (name == "Style") {
         SetStyle(value.AsSetOf<TFontStyle>({{"fsBold", fsBold},

@@ -222,7 +222,11 @@ void TForm::SetMenu(TMainMenu* menu) {
             window_->setMenuBar(bar);
             bar->show();  // at once, also in a window already shown, and if taken back once
             // A menu destroyed while it is the form's leaves the form without a menu.
-            QObject::connect(bar, &QObject::destroyed, window_.get(), [this] { menu_ = nullptr; });
+            QObject::connect(bar, &QObject::destroyed, window_.get(), [this, menu] {
+                if (menu_ == menu) {
+                    menu_ = nullptr;
+                }
+            });
         }
     }
     menu_ = menu;
