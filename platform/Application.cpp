@@ -1,4 +1,4 @@
-// platform: the application object over QApplication.
+// platform: the application object over QApplication, and the handler dispatch.
 #include "platform/Application.h"
 
 #include <QApplication>
@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <optional>
 
 #include "platform/QtBridge.h"
 #include "platform/WindowHints.h"
@@ -121,4 +123,25 @@ void TApplication::ShowException(const Exception& e) {
         return;
     }
     QMessageBox::critical(nullptr, ToQString(title_), ToQString(text));
+}
+
+void CallHandler(const std::function<void()>& call) {
+    if (Application != nullptr && Application->Terminated()) {
+        return;  // the program is ending: queued input is dropped
+    }
+    // No exception may cross Qt's event dispatch: every kind is shown the same way,
+    // and the message loop goes on.
+    std::optional<Exception> error;
+    try {
+        call();
+    } catch (const Exception& e) {
+        error = e;
+    } catch (const std::exception& e) {
+        error = Exception(e.what());
+    } catch (...) {
+        error = Exception("An unexpected error occurred");
+    }
+    if (error && Application != nullptr) {
+        Application->ShowException(*error);
+    }
 }

@@ -1,6 +1,7 @@
 // platform: the application object: it owns the windows, runs the message loop and
 // shows the exceptions that reach it. The process entry creates it before the
-// program's entry routine runs and destroys it, with its windows, afterwards.
+// program's entry routine runs and destroys it, with its windows, afterwards. Beside it,
+// CallHandler, through which every control, form and menu runs its handlers.
 #pragma once
 
 #include <functional>
@@ -8,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "platform/Control.h"
+#include "platform/Component.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
 
@@ -72,3 +73,9 @@ extern TApplication* Application;
 
 // Tests: replaces the error box of ShowException (nullptr restores it).
 void SetErrorBoxHook(std::function<void(const std::string& title, const std::string& text)> hook);
+
+// Runs a handler the way the message loop does: nothing once the program is ending,
+// and any exception it raises is shown in the application's error box and swallowed
+// (an Exception or a standard exception by its message, anything else by a general
+// one).
+void CallHandler(const std::function<void()>& call);

@@ -1,4 +1,4 @@
-// platform: components, fonts and the common part of every control.
+// platform: fonts and the common part of every control.
 #include "platform/Control.h"
 
 #include <QApplication>
@@ -6,64 +6,11 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
-#include <exception>
-#include <optional>
 
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/Keys.h"
 #include "platform/QtBridge.h"
-
-// ---------------------------------------------------------------------------------
-// Components
-
-TComponent::TComponent(TComponent* Owner) : owner_(Owner) {
-    if (owner_ != nullptr) {
-        owner_->components_.push_back(this);
-    }
-}
-
-TComponent::~TComponent() {
-    DestroyComponents();
-    if (owner_ != nullptr) {
-        auto& list = owner_->components_;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
-}
-
-void TComponent::DestroyComponents() {
-    // Newest first, so that nothing outlives what it was built on.
-    while (!components_.empty()) {
-        TComponent* last = components_.back();
-        components_.pop_back();
-        last->owner_ = nullptr;
-        delete last;
-    }
-}
-
-TComponent* TComponent::FindComponent(const std::string& name) const {
-    for (TComponent* c : components_) {
-        if (c->Name() == name) {
-            return c;
-        }
-    }
-    return nullptr;
-}
-
-bool TComponent::SetProperty(const std::string& name, const DesignValue& value) {
-    if (name == "Name") {
-        SetName(value.AsIdentifier());
-        return true;
-    }
-    return false;
-}
-
-bool TComponent::SetEvent(const std::string&, const TEventHandler&) {
-    return false;
-}
-
-bool TComponent::AdoptChild(TComponent*) {
-    return false;
-}
 
 // ---------------------------------------------------------------------------------
 // Fonts
@@ -139,6 +86,10 @@ bool TFont::SetProperty(const std::string& name, const DesignValue& value) {
                                                {"DEFAULT_CHARSET", DEFAULT_CHARSET},
                                                {"SHIFTJIS_CHARSET", SHIFTJIS_CHARSET}}));
     } else if (name == "Color") {
+        // Kept, and never applied: text takes the palette's text colour, as the face
+        // colour comes from the palette, so that it stays readable on a dark colour
+        // scheme, where the face turns dark too. With the default palette the two are
+        // the same.
         SetColor(value.AsEnum<TColor>({{"clBlack", clBlack}, {"clWhite", clWhite}}));
     } else if (name == "Style") {
         SetStyle(value.AsSetOf<TFontStyle>({{"fsBold", fsBold},
@@ -176,7 +127,7 @@ class ControlPeer : public QObject {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick: {
                 auto* me = static_cast<QMouseEvent*>(event);
-                TShiftState shift = ShiftOf(me);
+                TShiftState shift = ShiftStateOf(me->modifiers(), me->buttons() | me->button());
                 // Qt reports the second press of a double-click as a double-click
                 // event only; the control sees the double-click, then the press.
                 if (event->type() == QEvent::MouseButtonDblClick) {
@@ -202,31 +153,6 @@ class ControlPeer : public QObject {
             default:
                 return mbLeft;
         }
-    }
-
-    static TShiftState ShiftOf(const QMouseEvent* me) {
-        TShiftState s;
-        Qt::KeyboardModifiers m = me->modifiers();
-        if (m & Qt::ShiftModifier) {
-            s << ssShift;
-        }
-        if (m & Qt::ControlModifier) {
-            s << ssCtrl;
-        }
-        if (m & Qt::AltModifier) {
-            s << ssAlt;
-        }
-        Qt::MouseButtons b = me->buttons() | me->button();
-        if (b & Qt::LeftButton) {
-            s << ssLeft;
-        }
-        if (b & Qt::RightButton) {
-            s << ssRight;
-        }
-        if (b & Qt::MiddleButton) {
-            s << ssMiddle;
-        }
-        return s;
     }
 
     TControl* control_;
@@ -428,25 +354,4 @@ bool TControl::SetEvent(const std::string& name, const TEventHandler& handler) {
         return TComponent::SetEvent(name, handler);
     }
     return true;
-}
-
-void CallHandler(const std::function<void()>& call) {
-    if (Application != nullptr && Application->Terminated()) {
-        return;  // the program is ending: queued input is dropped
-    }
-    // No exception may cross Qt's event dispatch: every kind is shown the same way,
-    // and the message loop goes on.
-    std::optional<Exception> error;
-    try {
-        call();
-    } catch (const Exception& e) {
-        error = e;
-    } catch (const std::exception& e) {
-        error = Exception(e.what());
-    } catch (...) {
-        error = Exception("An unexpected error occurred");
-    }
-    if (error && Application != nullptr) {
-        Application->ShowException(*error);
-    }
 }

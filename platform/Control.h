@@ -1,52 +1,19 @@
-// platform: the base classes of the class library: components (owned by their owner,
-// destroyed with it), fonts, and controls (a rectangle on a form, shown by a widget).
+// platform: the base of every control (a rectangle on a form, shown by a widget), its
+// font, and the frame and alignment values that forms and controls share.
 // Public headers of the class library name no Qt type but by forward declaration.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/Color.h"
+#include "platform/Component.h"
 #include "platform/DesignValue.h"
 #include "platform/Events.h"
 
 class QWidget;
 class TForm;
 class ControlPeer;
-
-class TComponent : public TObject {
-  public:
-    // The owner, when given, destroys this component with itself, newest first.
-    explicit TComponent(TComponent* Owner);
-    ~TComponent() override;
-    TComponent(const TComponent&) = delete;
-    TComponent& operator=(const TComponent&) = delete;
-
-    TComponent* Owner() const { return owner_; }
-    const std::string& Name() const { return name_; }
-    void SetName(const std::string& name) { name_ = name; }
-    int ComponentCount() const { return static_cast<int>(components_.size()); }
-    TComponent* Components(int index) const { return components_.at(index); }
-    TComponent* FindComponent(const std::string& name) const;
-
-    // Window-design reading. SetProperty and SetEvent return false for a name the class
-    // does not have and throw DesignValueError for a value that does not fit.
-    virtual bool SetProperty(const std::string& name, const DesignValue& value);
-    virtual bool SetEvent(const std::string& name, const TEventHandler& handler);
-    // Takes a component that the design nests inside this one; false if it cannot.
-    virtual bool AdoptChild(TComponent* child);
-    // Runs once every property of the design is set.
-    virtual void Loaded() {}
-
-  protected:
-    void DestroyComponents();
-
-  private:
-    TComponent* owner_ = nullptr;
-    std::string name_;
-    std::vector<TComponent*> components_;
-};
 
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using enum TFontStyle;
@@ -56,7 +23,7 @@ enum TFontCharset : int { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SHIFTJIS_CHARSE
 
 // A font: face name, size (Height in pixels, negative for the character height
 // without leading, or Size in points at 96 pixels per inch), style, character set and
-// colour.
+// colour. The colour is kept but not drawn with: text follows the palette's text colour.
 class TFont {
   public:
     const std::string& Name() const { return name_; }
@@ -176,19 +143,3 @@ class TControl : public TComponent {
     TNotifyEvent onClick_, onDblClick_;
     TMouseEvent onMouseDown_;
 };
-
-// Runs a handler the way the message loop does: nothing once the program is ending,
-// and any exception it raises is shown in the application's error box and swallowed
-// (an Exception or a standard exception by its message, anything else by a general
-// one).
-void CallHandler(const std::function<void()>& call);
-
-// Binds a design's handler to an event slot of the given kind, or says why it cannot.
-template <class E>
-void BindEvent(E& slot, const TEventHandler& handler, const std::string& event) {
-    if (const E* e = std::get_if<E>(&handler)) {
-        slot = *e;
-        return;
-    }
-    throw DesignValueError("handler does not take the arguments of " + event);
-}

@@ -9,11 +9,11 @@
 #include <set>
 #include <vector>
 
-#include "platform/Controls.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Menu.h"
+#include "platform/StdControls.h"
 
 namespace {
 

@@ -53,7 +53,8 @@ struct DesignValue {
     }
 
     // The value as a message shows it when it does not fit: its kind, and a single
-    // value itself ("integer 8", "name alTop", "a set").
+    // value itself ("integer 8", "string 'OK'", "name alTop"); a set or a list by its
+    // kind alone ("a set", "a list").
     std::string Describe() const;
 
   private:

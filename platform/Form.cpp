@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/Keys.h"
 #include "platform/Menu.h"
 #include "platform/QtBridge.h"
 #include "platform/WindowHints.h"
@@ -60,6 +61,20 @@ class FormWindow : public QMainWindow {
     TForm* form_;
 };
 
+namespace {
+// Takes the menu bar out of the window without deleting it: a bar belongs to its menu.
+void TakeBackMenuBar(QMainWindow& window) {
+    QWidget* bar = window.menuWidget();
+    if (bar == nullptr) {
+        return;
+    }
+    QObject::disconnect(bar, &QObject::destroyed, &window, nullptr);
+    window.layout()->setMenuBar(nullptr);
+    bar->hide();
+    bar->setParent(nullptr);
+}
+}  // namespace
+
 // With KeyPreview on, the form sees each key before the control with the focus.
 class KeyPreviewFilter : public QObject {
   public:
@@ -87,17 +102,7 @@ class KeyPreviewFilter : public QObject {
         if (key == 0) {
             return false;
         }
-        TShiftState shift;
-        if (ke->modifiers() & Qt::ShiftModifier) {
-            shift << ssShift;
-        }
-        if (ke->modifiers() & Qt::ControlModifier) {
-            shift << ssCtrl;
-        }
-        if (ke->modifiers() & Qt::AltModifier) {
-            shift << ssAlt;
-        }
-        return form_->KeyDown(key, shift);
+        return form_->KeyDown(key, ShiftStateOf(ke->modifiers()));
     }
 
   private:
@@ -129,6 +134,7 @@ TForm::TForm(TComponent* Owner)
 TForm::~TForm() {
     // The components hold widgets inside the window: they go first.
     DestroyComponents();
+    TakeBackMenuBar(*window_);  // a menu that outlives the form keeps its bar
     if (qApp != nullptr) {
         qApp->removeEventFilter(keyFilter_.get());
     }
@@ -215,10 +221,23 @@ int TForm::Height() const {
 }
 
 void TForm::SetMenu(TMainMenu* menu) {
-    menu_ = menu;
-    if (menu_ != nullptr) {
-        window_->setMenuBar(menu_->MenuBar());
+    QMenuBar* bar = menu != nullptr ? menu->MenuBar() : nullptr;
+    if (window_->menuWidget() != bar) {
+        // Qt's main window deletes the bar it had when it is given another, and that bar
+        // is still its menu's: the window gives it back first.
+        TakeBackMenuBar(*window_);
+        if (bar != nullptr) {
+            window_->setMenuBar(bar);
+            bar->show();  // at once, also in a window already shown, and if taken back once
+            // A menu destroyed while it is the form's leaves the form without a menu.
+            QObject::connect(bar, &QObject::destroyed, window_.get(), [this, menu] {
+                if (menu_ == menu) {
+                    menu_ = nullptr;
+                }
+            });
+        }
     }
+    menu_ = menu;
     window_->adjustSize();
 }
 
@@ -544,107 +563,4 @@ void TForm::Loaded() {
     }
     Realign();
     UpdateTabOrder();
-}
-
-// ---------------------------------------------------------------------------------
-// Virtual-key codes
-
-WORD VirtualKeyOf(int qtKey, bool keypad) {
-    if (keypad && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
-        return static_cast<WORD>(0x60 + (qtKey - Qt::Key_0));  // VK_NUMPAD0..9
-    }
-    if (keypad) {
-        switch (qtKey) {
-            case Qt::Key_Asterisk:
-                return 0x6A;
-            case Qt::Key_Plus:
-                return 0x6B;
-            case Qt::Key_Minus:
-                return 0x6D;
-            case Qt::Key_Period:
-                return 0x6E;
-            case Qt::Key_Slash:
-                return 0x6F;
-            default:
-                break;
-        }
-    }
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
-        return static_cast<WORD>(qtKey);  // letters and digits share their ASCII codes
-    }
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
-        return static_cast<WORD>(VK_F1 + (qtKey - Qt::Key_F1));
-    }
-    struct Pair {
-        int qt;
-        WORD vk;
-    };
-    static constexpr Pair table[] = {
-        {Qt::Key_Backspace, VK_BACK},
-        {Qt::Key_Tab, VK_TAB},
-        {Qt::Key_Backtab, VK_TAB},
-        {Qt::Key_Return, VK_RETURN},
-        {Qt::Key_Enter, VK_RETURN},
-        {Qt::Key_Shift, VK_SHIFT},
-        {Qt::Key_Control, VK_CONTROL},
-        {Qt::Key_Alt, VK_MENU},
-        {Qt::Key_Pause, 0x13},
-        {Qt::Key_CapsLock, 0x14},
-        {Qt::Key_Escape, VK_ESCAPE},
-        {Qt::Key_Space, VK_SPACE},
-        {Qt::Key_PageUp, 0x21},
-        {Qt::Key_PageDown, 0x22},
-        {Qt::Key_End, 0x23},
-        {Qt::Key_Home, 0x24},
-        {Qt::Key_Left, VK_LEFT},
-        {Qt::Key_Up, VK_UP},
-        {Qt::Key_Right, VK_RIGHT},
-        {Qt::Key_Down, VK_DOWN},
-        {Qt::Key_Print, 0x2C},
-        {Qt::Key_Insert, 0x2D},
-        {Qt::Key_Delete, VK_DELETE},
-        {Qt::Key_Meta, 0x5B},
-        {Qt::Key_Menu, 0x5D},
-        {Qt::Key_Asterisk, '8'},
-        {Qt::Key_Plus, 0xBB},
-        {Qt::Key_NumLock, 0x90},
-        {Qt::Key_ScrollLock, 0x91},
-        {Qt::Key_Semicolon, 0xBA},
-        {Qt::Key_Colon, 0xBA},
-        {Qt::Key_Equal, 0xBB},
-        {Qt::Key_Comma, 0xBC},
-        {Qt::Key_Less, 0xBC},
-        {Qt::Key_Minus, 0xBD},
-        {Qt::Key_Underscore, 0xBD},
-        {Qt::Key_Period, 0xBE},
-        {Qt::Key_Greater, 0xBE},
-        {Qt::Key_Slash, 0xBF},
-        {Qt::Key_Question, 0xBF},
-        {Qt::Key_QuoteLeft, 0xC0},
-        {Qt::Key_AsciiTilde, 0xC0},
-        {Qt::Key_BracketLeft, 0xDB},
-        {Qt::Key_BraceLeft, 0xDB},
-        {Qt::Key_Backslash, 0xDC},
-        {Qt::Key_Bar, 0xDC},
-        {Qt::Key_BracketRight, 0xDD},
-        {Qt::Key_BraceRight, 0xDD},
-        {Qt::Key_Apostrophe, 0xDE},
-        {Qt::Key_QuoteDbl, 0xDE},
-        // The shifted digit row, as on a US layout.
-        {Qt::Key_Exclam, '1'},
-        {Qt::Key_At, '2'},
-        {Qt::Key_NumberSign, '3'},
-        {Qt::Key_Dollar, '4'},
-        {Qt::Key_Percent, '5'},
-        {Qt::Key_AsciiCircum, '6'},
-        {Qt::Key_Ampersand, '7'},
-        {Qt::Key_ParenLeft, '9'},
-        {Qt::Key_ParenRight, '0'},
-    };
-    for (const Pair& p : table) {
-        if (p.qt == qtKey) {
-            return p.vk;
-        }
-    }
-    return 0;
 }

@@ -52,6 +52,8 @@ class TForm : public TComponent {
     TFont* Font() { return &font_; }
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool preview) { keyPreview_ = preview; }
+    // The menu whose bar the window shows; nullptr for none, also once that menu is
+    // destroyed. A bar stays its menu's: neither another menu nor the form's end deletes it.
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* menu);
 
@@ -125,6 +127,3 @@ class TForm : public TComponent {
     TCloseEvent onClose_;
     TKeyEvent onKeyDown_;
 };
-
-// The platform's virtual-key code of a Qt key (0 for keys that have none).
-WORD VirtualKeyOf(int qtKey, bool keypad);

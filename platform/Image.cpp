@@ -173,10 +173,10 @@ bool TImage::SetProperty(const std::string& name, const DesignValue& value) {
         } catch (const Exception& e) {
             throw DesignValueError(e.Message());
         }
-    } else if (name == "ShowHint") {
-        showHint_ = value.AsBool();
-    } else if (name == "ParentShowHint") {
-        parentShowHint_ = value.AsBool();
+    } else if (name == "ShowHint" || name == "ParentShowHint") {
+        // Whether the control shows its hint while the pointer rests on it. Read and
+        // ignored: the class library has no hints, and no design gives a control one.
+        value.AsBool();
     } else {
         return TControl::SetProperty(name, value);
     }

@@ -54,7 +54,8 @@ class TImage : public TControl {
     // For tests: observes every frame (nullptr: none).
     void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
 
-    // Design properties: Picture.File names a stored picture among the resources.
+    // Design properties: Picture.File names a stored picture among the resources;
+    // ShowHint and ParentShowHint are read and ignored: the class library has no hints.
     bool SetProperty(const std::string& name, const DesignValue& value) override;
 
   private:
@@ -64,8 +65,6 @@ class TImage : public TControl {
     int refreshCount_ = 0;
     FrameHook presenter_;
     FrameHook frameHook_;
-    bool showHint_ = false;
-    bool parentShowHint_ = true;
 };
 
 // Turns the pacing of Refresh on or off. It is on unless a test turns it off; the

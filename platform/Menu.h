@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Control.h"
+#include "platform/Component.h"
 
 class QAction;
 class QMenu;

@@ -9,10 +9,10 @@
 #include "graphics/Surface.h"
 #include "graphics/Tiles.h"
 #include "platform/Bitmap.h"
-#include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Menu.h"
+#include "platform/StdControls.h"
 
 class DesignBindings;
 

@@ -1,9 +1,9 @@
 // ui: the About window TForm2: product name, version, picture and home-page address.
 #pragma once
 
-#include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
+#include "platform/StdControls.h"
 
 class DesignBindings;
 

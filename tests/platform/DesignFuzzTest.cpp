@@ -25,12 +25,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Controls.h"
 #include "platform/Design.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Menu.h"
+#include "platform/StdControls.h"
 #include "tests/support/AppFixture.h"
 
 namespace {

@@ -8,14 +8,19 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <memory>
+#include <string>
 
 #include "TestForm.h"
 #include "tests/support/AppFixture.h"
@@ -271,7 +276,81 @@ TEST_F(FormTest, ABarItemRunsOnClickWhenChosenOrBeforeItsDropDownShows) {
     EXPECT_EQ(TheForm->calls, std::vector<std::string>{"Click Bar1"});
 }
 
+// A form given one menu and then another, and what is destroyed first afterwards.
+struct MenuSwapCase {
+    const char* name;
+    bool ownedByForm;  // the menus are the form's components, as a design makes them
+    bool menusFirst;   // else the form goes first
+};
+
+class MenuSwap : public AppTest, public ::testing::WithParamInterface<MenuSwapCase> {
+  protected:
+    // Runs what Qt would delete later, as the message loop would.
+    static void DeferredDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_P(MenuSwap, EachMenuKeepsItsOwnBar) {
+    auto form = std::make_unique<TForm>(nullptr);
+    TComponent* owner = GetParam().ownedByForm ? form.get() : nullptr;
+    auto* first = new TMainMenu(owner);
+    auto* second = new TMainMenu(owner);
+    const QPointer<QMenuBar> firstBar = first->MenuBar();
+    const QPointer<QMenuBar> secondBar = second->MenuBar();
+    auto* window = qobject_cast<QMainWindow*>(form->Window());
+    ASSERT_NE(window, nullptr);
+    form->SetMenu(first);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    form->SetMenu(second);
+    DeferredDeletes();
+    ASSERT_FALSE(firstBar.isNull()) << "the window deleted the first menu's bar";
+    EXPECT_EQ(form->Menu(), second);
+    EXPECT_EQ(window->menuWidget(), secondBar.data());
+    EXPECT_TRUE(secondBar->isVisible());
+    EXPECT_FALSE(firstBar->isVisible()) << "the first bar shows on its own";
+    // Back to the first, to none, and to the second again.
+    form->SetMenu(first);
+    DeferredDeletes();
+    ASSERT_FALSE(secondBar.isNull()) << "the window deleted the second menu's bar";
+    EXPECT_EQ(window->menuWidget(), firstBar.data());
+    form->SetMenu(nullptr);
+    EXPECT_EQ(form->Menu(), nullptr);
+    EXPECT_EQ(window->menuWidget(), nullptr);
+    EXPECT_FALSE(firstBar->isVisible());
+    form->SetMenu(second);
+    EXPECT_EQ(window->menuWidget(), secondBar.data());
+
+    if (GetParam().ownedByForm) {
+        form.reset();  // with its menus
+    } else if (GetParam().menusFirst) {
+        delete first;
+        EXPECT_EQ(form->Menu(), second) << "another menu going leaves the form's alone";
+        delete second;
+        EXPECT_EQ(form->Menu(), nullptr) << "the form still names a destroyed menu";
+        EXPECT_EQ(window->menuWidget(), nullptr);
+        form.reset();
+    } else {
+        form.reset();
+        ASSERT_FALSE(secondBar.isNull()) << "the window took the second menu's bar with it";
+        EXPECT_FALSE(secondBar->isVisible());
+        delete first;
+        delete second;
+    }
+    DeferredDeletes();
+    EXPECT_TRUE(firstBar.isNull());
+    EXPECT_TRUE(secondBar.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(ThenDestroyed, MenuSwap,
+                         ::testing::Values(MenuSwapCase{"FormWithItsMenus", true, false},
+                                           MenuSwapCase{"MenusThenForm", false, true},
+                                           MenuSwapCase{"FormThenMenus", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FormTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
+    TheForm->SetCaption("Varrowin");
     TheForm->Button1->SetOnClick([](TObject*) { throw Exception("Out of tiles"); });
     static_cast<QPushButton*>(TheForm->Button1->Widget())->click();
     static_cast<QPushButton*>(TheForm->Button1->Widget())->click();
@@ -281,6 +360,8 @@ TEST_F(FormTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(errors,
               (std::vector<std::string>{untitled + ": Out of tiles.", untitled + ": Out of tiles.",
                                         "Puzzle!!: Out of tiles."}));
+    // The title names the error boxes; the window keeps the form's caption.
+    EXPECT_EQ(Window()->title(), "Varrowin");
 }
 
 TEST_F(FormTest, ClosingTheMainFormRunsOnCloseOnceAndDropsQueuedInput) {
@@ -401,12 +482,6 @@ TEST_F(FormTest, KeysAndPressesMadeWhileAModalFormIsOpenNeverReachTheOthers) {
     EXPECT_FALSE(dialog.Visible()) << "Space pressed OK";
 }
 
-TEST_F(FormTest, TheApplicationTitleLeavesWindowCaptionsAlone) {
-    Application->SetTitle("Puzzle!!");
-    TheForm->SetCaption("Varrowin");
-    EXPECT_EQ(Window()->title(), "Varrowin");
-}
-
 // A form that looks itself up through its global while it is being constructed.
 struct SelfLookup;
 SelfLookup* Looked = nullptr;
@@ -436,29 +511,5 @@ TEST_F(FormTest, CreateFormSetsTheReferenceBeforeTheConstructorRuns) {
     EXPECT_TRUE(Looked->foundItself);
     EXPECT_EQ(Application->MainForm(), TheForm) << "the first form created stays the main form";
 }
-
-struct KeyCase {
-    int qt;
-    bool keypad;
-    WORD vk;
-};
-
-class VirtualKeys : public ::testing::TestWithParam<KeyCase> {};
-
-TEST_P(VirtualKeys, MapToThePlatformCodes) {
-    EXPECT_EQ(VirtualKeyOf(GetParam().qt, GetParam().keypad), GetParam().vk);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, VirtualKeys,
-    ::testing::Values(KeyCase{Qt::Key_Left, false, 0x25}, KeyCase{Qt::Key_Up, false, 0x26},
-                      KeyCase{Qt::Key_Right, false, 0x27}, KeyCase{Qt::Key_Down, false, 0x28},
-                      KeyCase{Qt::Key_Left, true, 0x25}, KeyCase{Qt::Key_A, false, 0x41},
-                      KeyCase{Qt::Key_Z, false, 0x5A}, KeyCase{Qt::Key_0, false, 0x30},
-                      KeyCase{Qt::Key_9, true, 0x69}, KeyCase{Qt::Key_Exclam, false, 0x31},
-                      KeyCase{Qt::Key_Return, false, 0x0D}, KeyCase{Qt::Key_Escape, false, 0x1B},
-                      KeyCase{Qt::Key_Space, false, 0x20}, KeyCase{Qt::Key_F12, false, 0x7B},
-                      KeyCase{Qt::Key_Shift, false, 0x10}, KeyCase{Qt::Key_Minus, true, 0x6D},
-                      KeyCase{Qt::Key_Comma, false, 0xBC}, KeyCase{Qt::Key_VolumeUp, false, 0}));
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSize>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -15,26 +17,29 @@
 
 namespace {
 
-TEST(Image, FirstUseOfCanvasMakesABitmapOfTheControlsSizeThen) {
-    TImage image;
-    EXPECT_EQ(image.Picture(), nullptr);
-    image.SetWidth(128);
-    image.SetHeight(64);
-    TCanvas* canvas = image.Canvas();
-    ASSERT_NE(image.Picture(), nullptr);
-    EXPECT_EQ(image.Picture()->Width(), 128);
-    EXPECT_EQ(image.Picture()->Height(), 64);
-    EXPECT_EQ(image.Picture()->Canvas(), canvas);
-    // A later resize of the control leaves the bitmap as it is.
-    image.SetWidth(32);
-    EXPECT_EQ(image.Canvas(), canvas);
-    EXPECT_EQ(image.Picture()->Width(), 128);
-}
-
-TEST(Image, StartsAtTheClassLibrarysDefaultSize) {
-    TImage image;
-    EXPECT_EQ(image.Width(), 105);
-    EXPECT_EQ(image.Height(), 105);
+TEST(Image, FirstUseOfCanvasMakesAWhiteBitmapOfTheControlsSizeThen) {
+    // Sized, or at the class library's default size, 105×105, which its widget has too.
+    for (const QSize given : {QSize(128, 64), QSize()}) {
+        const QSize size = given.isValid() ? given : QSize(105, 105);
+        TImage image;
+        EXPECT_EQ(image.Picture(), nullptr);
+        if (given.isValid()) {
+            image.SetWidth(given.width());
+            image.SetHeight(given.height());
+        }
+        EXPECT_EQ(image.Widget()->size(), size);
+        TCanvas* canvas = image.Canvas();
+        ASSERT_NE(image.Picture(), nullptr);
+        EXPECT_EQ(image.Picture()->Width(), size.width());
+        EXPECT_EQ(image.Picture()->Height(), size.height());
+        EXPECT_EQ(image.Picture()->Canvas(), canvas);
+        EXPECT_EQ(canvas->Pixels(0, 0), clWhite);
+        EXPECT_EQ(canvas->Pixels(size.width() - 1, size.height() - 1), clWhite);
+        // A later resize of the control leaves the bitmap as it is.
+        image.SetWidth(32);
+        EXPECT_EQ(image.Canvas(), canvas);
+        EXPECT_EQ(image.Picture()->Width(), size.width());
+    }
 }
 
 // The colour of pixel (x, y) of the 8-bit fixture: a 256-entry table indexed by a value

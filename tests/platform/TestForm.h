@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Controls.h"
 #include "platform/Design.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Menu.h"
+#include "platform/StdControls.h"
 
 class TTestForm : public TForm {
   public:

@@ -23,6 +23,7 @@
 #include "graphics/Tiles.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/Keys.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 

@@ -1,5 +1,5 @@
 // platform: the standard controls over Qt widgets.
-#include "platform/Controls.h"
+#include "platform/StdControls.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -260,7 +260,9 @@ bool TEdit::SetProperty(const std::string& name, const DesignValue& value) {
         SetColor(value.AsEnum<TColor>(
             {{"clWindow", clWindow}, {"clBtnFace", clBtnFace}, {"clWhite", clWhite}}));
     } else if (name == "Ctl3D") {
-        ctl3D_ = value.AsBool();
+        // A sunken or a flat border. Read and ignored: the border, where BorderStyle asks
+        // for one, is the frame the desktop's style draws, in that style's own look.
+        value.AsBool();
     } else if (name == "ReadOnly") {
         SetReadOnly(value.AsBool());
     } else if (name == "TabOrder") {

@@ -95,7 +95,6 @@ class TEdit : public TControl {
     QLineEdit* edit_;
     TBorderStyle borderStyle_ = bsSingle;
     TColor color_ = clWindow;
-    bool ctl3D_ = true;
 };
 
 class TMemo;
