@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
             image->Canvas()->FillRect(TRect(0, 0, 128, 128));
             image->Refresh();
         }
-        std::printf("33 frames: %.1f ms\n", timer.nsecsElapsed() / 1e6);
+        std::printf("33 frames: %.1f ms\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents();
     }
     return 0;
