@@ -48,6 +48,9 @@ class Play : public ProgramTest {
     // closes the window.
     void PlayOn(const core::Grid& board, const std::function<void()>& play) {
         EXPECT_EQ(Run([&] {
+                      // Keys go to the active window; on X11 it becomes active a moment
+                      // after it is shown.
+                      EXPECT_TRUE(QTest::qWaitForWindowActive(Form1->Window()));
                       Board = board;
                       TForm1Inspector::SetCompleted(*Form1, 0);
                       Form1->DrawAll();
