@@ -160,55 +160,13 @@ close_menus() {
 
 # --- The game window's views and status line.
 
-# board_problems <shot> <picture number> <whole>: what is wrong with the play area and
-# the sample view. With whole = 1 the play area must be the whole picture; otherwise
-# it must hold fifteen different tiles of the picture (inside their bevels) and one
-# black cell. The sample always holds the solved tiles and a black last cell.
-board_problems() {
-    pixels "$1" >"$out/.shot.txt"
-    awk -v area_top=$(($(area_y))) -v sample_top=$(($(sample_y))) -v whole="$3" '
-        FNR == 1 { file++ }
-        file == 1 { shot[$1, $2] = $3; next }
-        { picture[$1, $2] = $3 }
-        function cell_black(x0, y0,   x, y) {
-            for (y = 0; y < 32; y++) for (x = 0; x < 32; x++)
-                if (shot[x0 + x, y0 + y] != "#000000") return 0
-            return 1
-        }
-        function inner_equal(x0, y0, tile,   x, y, px, py) {
-            px = tile % 4 * 32; py = int(tile / 4) * 32
-            for (y = 1; y < 31; y++) for (x = 1; x < 31; x++)
-                if (shot[x0 + x, y0 + y] != picture[px + x, py + y]) return 0
-            return 1
-        }
-        END {
-            if (whole) {
-                for (y = 0; y < 128; y++) for (x = 0; x < 128; x++)
-                    if (shot[8 + x, area_top + y] != picture[x, y]) bad++
-                if (bad) print bad " pixels of the play area differ from the whole picture"
-            } else {
-                black = 0
-                for (cell = 0; cell < 16; cell++) {
-                    x0 = 8 + cell % 4 * 32; y0 = area_top + int(cell / 4) * 32
-                    if (cell_black(x0, y0)) { black++; continue }
-                    found = -1
-                    for (tile = 0; tile < 15; tile++) if (inner_equal(x0, y0, tile)) { found = tile; break }
-                    if (found < 0) print "play cell " cell + 1 " shows no tile of the picture"
-                    else if (found in seen) print "tile " found + 1 " shown twice"
-                    seen[found] = 1
-                }
-                if (black != 1) print black " black play cells"
-            }
-            for (tile = 0; tile < 15; tile++)
-                if (!inner_equal(8 + tile % 4 * 32, sample_top + int(tile / 4) * 32, tile))
-                    print "sample cell " tile + 1 " does not show its tile"
-            if (!cell_black(8 + 96, sample_top + 96)) print "the sample view'"'"'s last cell is not black"
-        }' "$out/.shot.txt" "$out/picture$2.txt"
-}
-
+# expect_board <shot> <picture number> <whole>: the play area holds fifteen different
+# tiles of the picture and one black cell, or with whole = 1 the whole picture; the
+# sample view holds the solved tiles and a black last cell.
 expect_board() {
     local problems
     problems=$(board_problems "$1" "$2" "$3")
+    problems+=$(sample_problems "$1" "$2")
     [ -z "$problems" ] || fail "$1: $problems"
 }
 

@@ -22,41 +22,10 @@ start_xvfb
 convert "$resources/pictures/picture1.bmp" "$out/picture1.png"
 pixels "$out/picture1.png" >"$out/picture1.txt"
 
-# board_of <play area image>: the 16 cells in reading order, each the number of the
-# tile of picture 1 whose inner pixels it shows, 16 for a black cell, 0 for neither.
-board_of() {
-    pixels "$1" >"$out/area.txt"
-    awk '
-        FNR == 1 { file++ }
-        file == 1 { picture[$1, $2] = $3; next }
-        { shot[$1, $2] = $3 }
-        function black(x0, y0,   x, y) {
-            for (y = 0; y < 32; y++) for (x = 0; x < 32; x++)
-                if (shot[x0 + x, y0 + y] != "#000000") return 0
-            return 1
-        }
-        function shows(x0, y0, tile,   x, y, px, py) {
-            px = (tile - 1) % 4 * 32; py = int((tile - 1) / 4) * 32
-            for (y = 1; y < 31; y++) for (x = 1; x < 31; x++)
-                if (shot[x0 + x, y0 + y] != picture[px + x, py + y]) return 0
-            return 1
-        }
-        END {
-            for (cell = 0; cell < 16; cell++) {
-                x0 = cell % 4 * 32; y0 = int(cell / 4) * 32; v = 0
-                if (black(x0, y0)) v = 16
-                else for (tile = 1; tile <= 15; tile++) if (shows(x0, y0, tile)) { v = tile; break }
-                printf "%s%d", (cell ? " " : ""), v
-            }
-            print ""
-        }' "$out/picture1.txt" "$out/area.txt"
-}
-
 # The play area now, as a board.
 area_board() {
     shot "$out/window.png"
-    convert "$out/window.png" -crop "128x128+$area_x+$(area_y)" +repage "$out/area.png"
-    board_of "$out/area.png"
+    cells_of "$out/window.png" "$area_x" "$(area_y)" "$out/picture1.txt"
 }
 
 # cell <board> <column> <row>: the value in that cell.
