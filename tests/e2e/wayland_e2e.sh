@@ -129,13 +129,18 @@ send button OK
 poll 10 eval 'screen_still && [ "$(compare -metric AE "$out/start.png" "$out/.still-b.png" null: 2>&1)" = 0 ]' ||
     fail "the screen did not come back to the game after About closed"
 
-# --- A press on each cell in turn: the ones beside the empty cell slide into it.
+# --- A press on each cell in turn until one beside the empty cell slides into it (a
+# later press could slide it back).
+slid=
 for cell in $(seq 0 15); do
     send press $((8 + cell % 4 * 32 + 16)) $((40 + cell / 4 * 32 + 16))
+    poll 10 screen_still || fail "the screen kept changing"
+    if [ "$(compare -metric AE "$out/start.png" "$out/.still-b.png" null: 2>&1)" != 0 ]; then
+        slid=$cell
+        break
+    fi
 done
-poll 10 screen_still || fail "the screen kept changing"
-[ "$(compare -metric AE "$out/start.png" "$out/.still-b.png" null: 2>&1)" != 0 ] ||
-    fail "no press moved a tile on Wayland"
+[ -n "$slid" ] || fail "no press moved a tile on Wayland"
 cp "$out/.still-b.png" "$out/slid.png"
 
 # --- Exit ends the program with 0.
