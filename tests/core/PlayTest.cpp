@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Boards.h"
+
 namespace {
 
 using core::BlankTile;
@@ -15,24 +17,12 @@ using core::Cell;
 using core::Direction;
 using core::Grid;
 using core::Move;
+using fixture::BlankAt;
 using Lines = std::vector<std::string>;
 
 Grid Solved() {
     Grid g{};
     core::SetSolved(g);
-    return g;
-}
-
-// The solved board with the empty cell moved to `blank` by shifting the tiles of its
-// row and column, so that every other cell still holds a tile.
-Grid BlankAt(Cell blank) {
-    Grid g = Solved();
-    for (int column = 4; column > blank.column; --column) {
-        std::swap(g[column][4], g[column - 1][4]);
-    }
-    for (int row = 4; row > blank.row; --row) {
-        std::swap(g[blank.column][row], g[blank.column][row - 1]);
-    }
     return g;
 }
 

@@ -8,24 +8,12 @@
 #include <algorithm>
 
 #include "ProgramFixture.h"
+#include "tests/support/Boards.h"
 
 namespace {
 
+using fixture::BlankAt;
 using Lines = std::vector<std::string>;
-
-// The solved board with the empty cell moved to (column, row) along row 4 and then up
-// the column.
-core::Grid BlankAt(int column, int row) {
-    core::Grid g{};
-    core::SetSolved(g);
-    for (int c = 4; c > column; --c) {
-        std::swap(g[c][4], g[c - 1][4]);
-    }
-    for (int r = 4; r > row; --r) {
-        std::swap(g[column][r], g[column][r - 1]);
-    }
-    return g;
-}
 
 QMouseEvent* Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
     const QPointF at(x, y);
@@ -95,7 +83,7 @@ class Play : public ProgramTest {
 };
 
 TEST_F(Play, TheLastMoveCompletesThePictureAndTheBoardStaysPlayable) {
-    PlayOn(BlankAt(3, 4), [] {
+    PlayOn(BlankAt({3, 4}), [] {
         int from = LineCount();
         PressAt(100, 100);
         EXPECT_EQ(LinesFrom(from), (Lines{"X:4Y:4", "左へ", "結果1", "○完成！！"}));
@@ -115,7 +103,7 @@ TEST_F(Play, TheLastMoveCompletesThePictureAndTheBoardStaysPlayable) {
 }
 
 TEST_F(Play, PressesThatMoveNothing) {
-    PlayOn(BlankAt(2, 2), [] {
+    PlayOn(BlankAt({2, 2}), [] {
         const core::Grid before = Board;
         struct Case {
             int x, y;
@@ -142,7 +130,7 @@ TEST_F(Play, PressesThatMoveNothing) {
 }
 
 TEST_F(Play, ArrowKeysInBothMappingsAndOtherKeysGoOnToTheFocusedLog) {
-    PlayOn(BlankAt(4, 4), [] {
+    PlayOn(BlankAt({4, 4}), [] {
         int from = LineCount();
         KeyPress(Qt::Key_Left);  // Normal: no tile right of the corner
         KeyPress(Qt::Key_Right);
@@ -170,7 +158,7 @@ TEST_F(Play, ArrowKeysInBothMappingsAndOtherKeysGoOnToTheFocusedLog) {
 }
 
 TEST_F(Play, InputDuringASlideWaitsAndIsHandledAfterItInOrder) {
-    PlayOn(BlankAt(4, 4), [] {
+    PlayOn(BlankAt({4, 4}), [] {
         // While 15 slides right, the player presses it again, then holds Right, whose
         // auto-repeats come three times.
         int frames = 0;
@@ -207,7 +195,7 @@ TEST_F(Play, InputDuringASlideWaitsAndIsHandledAfterItInOrder) {
                       "1:4",    "右（キー押）", "結果0",               // and again
                   }));
         EXPECT_EQ(frames, 33 * 5);
-        core::Grid expected = BlankAt(1, 4);
+        core::Grid expected = BlankAt({1, 4});
         EXPECT_EQ(Board, expected);
     });
 }
@@ -215,7 +203,7 @@ TEST_F(Play, InputDuringASlideWaitsAndIsHandledAfterItInOrder) {
 TEST_F(Play, AWindowClosedDuringASlideEndsTheProgramAndNothingRunsAfter) {
     int linesAtClose = -1;
     int result = Run([&] {
-        Board = BlankAt(4, 4);
+        Board = BlankAt({4, 4});
         TForm1Inspector::SetCompleted(*Form1, 0);
         Form1->DrawAll();
         int frames = 0;

@@ -20,9 +20,8 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
-// Reads the game window's private members, and sets those that the menu sets.
+// Reads the game window's private members, and sets the key mapping and the lock.
 struct TForm1Inspector {
-    static void SetSmoothMode(TForm1& f, int v) { f.SmoothMode = v; }
     static void SetKeyMode(TForm1& f, int v) { f.KeyMode = v; }
     static void SetCompleted(TForm1& f, int v) { f.Completed = v; }
     static int SmoothMode(const TForm1& f) { return f.SmoothMode; }

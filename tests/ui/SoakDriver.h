@@ -14,7 +14,6 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>

@@ -144,7 +144,7 @@ class DriverPlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "driver.json")
 
   public:
-    QObject* create(const QString&, const QString& spec) override { return new Driver(spec); }
+    QObject* create(const QString&, const QString& file) override { return new Driver(file); }
 };
 
 #include "Driver.moc"
