@@ -64,6 +64,14 @@ QImage Game::Still() {
     return *still;
 }
 
+QImage Game::Changed(const QImage& from) {
+    std::optional<QImage> changed = x_.WaitChange(window_, from);
+    if (!changed) {
+        throw std::runtime_error("the game window did not change, or kept changing");
+    }
+    return *changed;
+}
+
 std::vector<QPoint> Game::MenuBarItems(const QImage& shot) {
     std::vector<QPoint> middles;
     for (const MenuBarItem& item : ReadMenuBar(shot.copy(layout_.menuBar))) {

@@ -48,6 +48,9 @@ class Game {
     // changing for 10 s).
     QImage Shot() { return x_.Grab(window_); }
     QImage Still();
+    // The window once it has changed from `from` and stood still again (throws when it
+    // does not change, or keeps changing, for 10 s).
+    QImage Changed(const QImage& from);
 
     // A click of button 1 at a point of the window.
     void ClickAt(QPoint at) { x_.ClickAt(window_, at); }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "harness/Poll.h"
 
@@ -204,6 +205,7 @@ std::optional<QImage> WestonSession::WaitStill(std::chrono::milliseconds limit) 
     PollUntil(
         limit,
         [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             QImage now = Screen();
             const bool same = !now.isNull() && now == last;
             last = std::move(now);
@@ -212,7 +214,7 @@ std::optional<QImage> WestonSession::WaitStill(std::chrono::milliseconds limit) 
             }
             return same;
         },
-        std::chrono::milliseconds(100));
+        std::chrono::milliseconds(0));
     return still;
 }
 

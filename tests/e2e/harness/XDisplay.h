@@ -64,6 +64,10 @@ class XDisplay {
     // returns the last; nullopt when it kept changing for the whole limit.
     std::optional<QImage> WaitStill(WindowId window,
                                     std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Waits until the window differs from `from` and then stands still, and returns it;
+    // nullopt when it did not change, or kept changing, within the limit.
+    std::optional<QImage> WaitChange(WindowId window, const QImage& from,
+                                     std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // --- Input through XTEST.
     // Moves the pointer to a point of the window's client area, or of the screen.
