@@ -37,8 +37,9 @@ Game::Game(XSession& session, const GameOptions& options) : x_(session.X()) {
 }
 
 bool Game::SampleDrawn(const QImage& shot) const {
-    const QRect sample = layout_.sample;
-    const int cell = GameLayout::kTile * layout_.scale;
+    // The cells' middles, a pixel clear of their edges at a fractional scale.
+    const QRect sample = layout_.sample.adjusted(1, 1, -1, -1);
+    const int cell = sample.width() / 4 - 2;
     if (!shot.rect().contains(sample)) {
         return false;
     }

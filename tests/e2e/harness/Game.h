@@ -24,7 +24,7 @@ struct GameOptions {
     std::string outFolder;    // the game's stderr.txt goes here
     std::vector<std::string> args;
     Environment environment;  // on top of the session's
-    int scale = 1;            // the device pixel ratio the window is expected at
+    double scale = 1;         // the device pixel ratio the window is expected at
 };
 
 class Game {

@@ -1,6 +1,7 @@
 // End-to-end harness: the windows' geometry from their designs.
 #include "harness/Layout.h"
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <stdexcept>
@@ -57,7 +58,15 @@ QSize Design::ClientSize() const {
     return {Value(form_, "ClientWidth"), Value(form_, "ClientHeight")};
 }
 
-GameLayout GameLayout::Of(const Design& design, int windowHeight, int scale) {
+namespace {
+
+int Scaled(int logical, double scale) {
+    return static_cast<int>(std::lround(logical * scale));
+}
+
+}  // namespace
+
+GameLayout GameLayout::Of(const Design& design, int windowHeight, double scale) {
     GameLayout l;
     l.scale = scale;
     const QRect area = design.Bounds("IMG_area");
@@ -68,12 +77,12 @@ GameLayout GameLayout::Of(const Design& design, int windowHeight, int scale) {
     // them, the window as wide as the play area and its margins, as high as the
     // sample view's bottom, the status bar and a 4-pixel gap.
     l.client = QSize(kBoard + 2 * area.left(), sample.top() + kBoard + statusHeight + 4);
-    l.menuHeight = windowHeight - l.client.height() * scale;
+    l.menuHeight = windowHeight - Scaled(l.client.height(), scale);
     auto place = [&](QRect r) {
-        return QRect(r.left() * scale, l.menuHeight + r.top() * scale, r.width() * scale,
-                     r.height() * scale);
+        return QRect(Scaled(r.left(), scale), l.menuHeight + Scaled(r.top(), scale),
+                     Scaled(r.width(), scale), Scaled(r.height(), scale));
     };
-    l.menuBar = QRect(0, 0, l.client.width() * scale, l.menuHeight);
+    l.menuBar = QRect(0, 0, Scaled(l.client.width(), scale), l.menuHeight);
     l.area = place({area.topLeft(), QSize(kBoard, kBoard)});
     l.sample = place({sample.topLeft(), QSize(kBoard, kBoard)});
     l.status = place({0, l.client.height() - statusHeight, l.client.width(), statusHeight});
@@ -81,9 +90,13 @@ GameLayout GameLayout::Of(const Design& design, int windowHeight, int scale) {
     return l;
 }
 
+QSize GameLayout::Window() const {
+    return {Scaled(client.width(), scale), Scaled(client.height(), scale) + menuHeight};
+}
+
 QPoint GameLayout::Cell(int column, int row) const {
-    return area.topLeft() +
-           QPoint((column * kTile + kTile / 2) * scale, (row * kTile + kTile / 2) * scale);
+    return area.topLeft() + QPoint(Scaled(column * kTile + kTile / 2, scale),
+                                   Scaled(row * kTile + kTile / 2, scale));
 }
 
 AboutLayout AboutLayout::Of(const Design& design) {
