@@ -90,6 +90,11 @@ GameLayout GameLayout::Of(const Design& design, int windowHeight, double scale) 
     return l;
 }
 
+GameLayout GameLayout::Client(const Design& design) {
+    const int height = Of(design, 0).client.height();
+    return Of(design, height);
+}
+
 QSize GameLayout::Window() const {
     return {Scaled(client.width(), scale), Scaled(client.height(), scale) + menuHeight};
 }

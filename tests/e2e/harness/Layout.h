@@ -41,6 +41,9 @@ struct GameLayout {
     // area with its margin on both sides, the status bar at the bottom).
     // A fractional scale (QT_SCALE_FACTOR=1.5) places things to the nearest pixel.
     static GameLayout Of(const Design& design, int windowHeight, double scale = 1);
+    // The client area below the menu bar alone, at 1 (as a toolkit's central widget
+    // counts it): no menu bar.
+    static GameLayout Client(const Design& design);
 
     double scale = 1;
     QSize client;        // below the menu bar, in logical pixels
