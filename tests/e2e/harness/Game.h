@@ -33,8 +33,8 @@ class Game {
     static constexpr const char* kTitle = "Varrowin";
 
     // Starts the game and waits for its window to appear (20 s) and its first picture
-    // to settle (10 s: the window still, its sample view drawn); throws std::runtime_error when
-    // either does not happen (the game is then killed).
+    // to settle (10 s: the window still, its sample view's first cell drawn); throws
+    // std::runtime_error when either does not happen (the game is then killed).
     Game(XSession& session, const GameOptions& options);
 
     Process& Program() { return *process_; }
