@@ -5,7 +5,7 @@
 // Input comes from the driver plugin, since the compositor takes none from outside.
 // Leaves start.png, about.png and slid.png (the compositor's screen) for a person to
 // look at.
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 #include "E2eTest.h"
@@ -18,12 +18,27 @@ using std::chrono::seconds;
 // The compositor's screen may be off by a few steps in a colour channel.
 constexpr int kTolerance = 4;
 
+// The first object of the interface ("xdg_toplevel@") that the log shows receiving the
+// request ("xdg_toplevel@12"); empty when there is none.
+std::string ObjectWith(const std::string& log, const std::string& interface,
+                       const std::string& request) {
+    for (auto at = log.find(request); at != std::string::npos; at = log.find(request, at + 1)) {
+        auto start = at;
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(log[start - 1])) != 0) {
+            --start;
+        }
+        if (start < at && start >= interface.size() &&
+            log.compare(start - interface.size(), interface.size(), interface) == 0) {
+            return log.substr(start - interface.size(), at - start + interface.size());
+        }
+    }
+    return "";
+}
+
 // The object of the first xdg_toplevel whose title is `title`, in the protocol log
 // ("xdg_toplevel@12"); empty when there is none.
 std::string ToplevelTitled(const std::string& log, const std::string& title) {
-    const std::regex line("(xdg_toplevel@[0-9]+)\\.set_title\\(\"" + title + "\"\\)");
-    std::smatch m;
-    return std::regex_search(log, m, line) ? m[1].str() : "";
+    return ObjectWith(log, "xdg_toplevel@", ".set_title(\"" + title + "\")");
 }
 
 // What Qt wrote to stderr beside the protocol log (whose lines begin with '[').
@@ -76,9 +91,8 @@ TEST(WaylandTest, TheBoardAboutASlideAndExit) {
     ASSERT_EQ(problems, "") << "the board on the Wayland screen";
     EXPECT_EQ(Complaints(game.Stderr()), "") << "Qt complained";
     // The shell ties the window to the desktop entry through the application id.
-    EXPECT_TRUE(std::regex_search(
-        game.Stderr(),
-        std::regex(R"(xdg_toplevel@[0-9]+\.set_app_id\("org\.example\.varrowin"\))")))
+    EXPECT_NE(ObjectWith(game.Stderr(), "xdg_toplevel@", ".set_app_id(\"org.example.varrowin\")"),
+              "")
         << "the window carries no application id";
 
     // About opens over the game, as a child of the game window for the compositor to
