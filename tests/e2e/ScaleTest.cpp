@@ -34,7 +34,7 @@ class ScaleTest : public testing::Test {
         EXPECT_EQ(game.Geometry().width(), static_cast<int>(game.Layout().client.width() * scale))
             << "at " << at;
         Keep(shot, folder_, "window-" + at + ".png");
-        const QImage sample = shot.copy(game.Layout().sample);
+        QImage sample = shot.copy(game.Layout().sample);
         Keep(sample, folder_, "sample-" + at + ".png");
         session_.X().Close(game.Window());
         EXPECT_EQ(game.ExitWithin(), 0) << "at " << at;
