@@ -68,18 +68,6 @@ class Play : public ProgramTest {
         return lines;
     }
     static int LineCount() { return Form1->Memo1->Lines()->Count(); }
-
-    static bool AreaShowsThePicture() {
-        const TBitmap* area = Form1->IMG_area->Picture();
-        for (int y = 0; y < 128; ++y) {
-            for (int x = 0; x < 128; ++x) {
-                if (area->ScanLine(y)[x] != PictureBmp->ScanLine(y)[x]) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
 };
 
 TEST_F(Play, TheLastMoveCompletesThePictureAndTheBoardStaysPlayable) {
@@ -88,7 +76,7 @@ TEST_F(Play, TheLastMoveCompletesThePictureAndTheBoardStaysPlayable) {
         PressAt(100, 100);
         EXPECT_EQ(LinesFrom(from), (Lines{"X:4Y:4", "左へ", "結果1", "○完成！！"}));
         EXPECT_EQ(Board[3][4], 15);
-        EXPECT_TRUE(AreaShowsThePicture());
+        EXPECT_TRUE(AreaShowsTheWholePicture());
         EXPECT_EQ(Form1->StatusBar->SimpleText(), "You did it!!");
         EXPECT_EQ(TForm1Inspector::Completed(*Form1), 0);
 
