@@ -77,6 +77,9 @@ TEST_P(SlideTest, ATileBesideTheEmptyCellSlidesInSmoothly) {
         << "a play cell shows no tile of picture 1: " << Format(before);
     const int blank = BlankOrFail(before);
     const Beside tile = BesideBlank(blank);
+    if (GetParam() == Input::Key) {
+        ASSERT_TRUE(game.X().WaitForFocus(game.Window())) << "the game window has no keyboard";
+    }
 
     FrameWatch watch(game.X(), game.Window(), game.Layout().area);
     const FrameRecord record = watch.Record(
@@ -128,6 +131,7 @@ TEST(PlayTest, TheCloseBoxDuringASlideEndsItWithZero) {
     XSession session;
     Game game(session, GameIn(TestFolder()));
     const Beside tile = BesideBlank(BlankOrFail(BoardNow(game)));
+    ASSERT_TRUE(game.X().WaitForFocus(game.Window())) << "the game window has no keyboard";
     FrameWatch watch(game.X(), game.Window(), game.Layout().area);
     const FrameRecord record = watch.Record([&] { game.X().Key(tile.key); }, FirstFrames(5));
     EXPECT_EQ(record.frames.size(), 5U);

@@ -19,6 +19,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A user's own scale and style settings would move and repaint what the tests read;
+// the program runs without them unless a test sets them itself.
+Environment WithoutUserSettings(Environment environment) {
+    for (const char* name :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
+          "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_STYLE_OVERRIDE",
+          "QT_QPA_PLATFORMTHEME"}) {
+        environment.emplace_back(name, std::nullopt);
+    }
+    return environment;
+}
+
 // Stops a server politely, so that it removes its socket and lock file.
 void Stop(std::unique_ptr<Process>& server) {
     if (server) {
@@ -108,7 +120,8 @@ XSession::~XSession() {
 }
 
 Environment XSession::ProgramEnvironment() const {
-    return {{"DISPLAY", name_}, {"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", std::nullopt}};
+    return WithoutUserSettings(
+        {{"DISPLAY", name_}, {"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", std::nullopt}});
 }
 
 // ---------------------------------------------------------------------------------
@@ -160,10 +173,10 @@ WestonSession::~WestonSession() {
 }
 
 Environment WestonSession::ProgramEnvironment() const {
-    return {{"XDG_RUNTIME_DIR", runtime_},
-            {"WAYLAND_DISPLAY", socket_},
-            {"DISPLAY", std::nullopt},
-            {"QT_QPA_PLATFORM", "wayland"}};
+    return WithoutUserSettings({{"XDG_RUNTIME_DIR", runtime_},
+                                {"WAYLAND_DISPLAY", socket_},
+                                {"DISPLAY", std::nullopt},
+                                {"QT_QPA_PLATFORM", "wayland"}});
 }
 
 QImage WestonSession::Screen() {

@@ -161,6 +161,33 @@ QRect XDisplay::Geometry(WindowId window) {
     return {x, y, a.width, a.height};
 }
 
+WindowId XDisplay::Focus() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus;
+}
+
+bool XDisplay::WaitForFocus(WindowId window, std::chrono::milliseconds limit) {
+    return PollUntil(limit, [&] {
+        // The focus may sit on a window inside this one; walk up to the root.
+        for (Window w = Focus(); w > PointerRoot;) {
+            if (w == window) {
+                return true;
+            }
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(display_, w, &root, &parent, &children, &count) == 0) {
+                return false;
+            }
+            XFree(children);
+            w = parent == root ? 0 : parent;
+        }
+        return false;
+    });
+}
+
 // ---------------------------------------------------------------------------------
 // Properties
 

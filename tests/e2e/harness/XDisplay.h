@@ -42,6 +42,10 @@ class XDisplay {
                                           std::chrono::milliseconds limit);
     // The client area's place on the screen and its size.
     QRect Geometry(WindowId window);
+    // The window that has the keyboard focus (0 for none, or the root).
+    WindowId Focus();
+    // Waits until the window, or one inside it, has the keyboard focus.
+    bool WaitForFocus(WindowId window, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
     // --- Properties.
     bool HasProperty(WindowId window, const std::string& property);
