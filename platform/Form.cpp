@@ -88,6 +88,9 @@ class KeyPreviewFilter : public QObject {
         // A key goes to the focus widget; Qt passes it on to the parents while it is
         // ignored, and the form must see it once only.
         QWidget* focus = QApplication::focusWidget();
+        if (qobject_cast<QMenuBar*>(focus) != nullptr) {
+            return false;  // menu mode: the menus take the keys alone
+        }
         bool target =
             focus != nullptr && focus->window() == window ? widget == focus : widget == window;
         if (!target || (!form_->keyPreview_ && widget != window)) {
@@ -95,9 +98,6 @@ class KeyPreviewFilter : public QObject {
         }
         auto* ke = static_cast<QKeyEvent*>(event);
         WORD key = VirtualKeyOf(ke->key(), (ke->modifiers() & Qt::KeypadModifier) != 0);
-        if (key == 0) {
-            return false;
-        }
         return form_->KeyDown(key, ShiftStateOf(ke->modifiers()));
     }
 
