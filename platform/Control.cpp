@@ -139,10 +139,17 @@ class ControlPeer : public QObject {
                         control_->DblClick();
                     }
                 }
-                // The pixel the press is in: on a dense screen a pixel is a block of
-                // device pixels, and a position inside it is a fraction that must not
-                // round up into the next pixel.
-                const QPointF p = me->position();
+                // The pixel the press is in. On a dense screen a pixel is a block of
+                // device pixels, and a press inside it lies at a fraction that must not
+                // round up into the next pixel. Qt rounds the position it gives a child
+                // widget of a press from the window system; the press's position in the
+                // window keeps the fraction.
+                QPointF p = me->position();
+                if (event->spontaneous()) {
+                    QWidget* widget = control_->Widget();
+                    p = me->scenePosition() -
+                        QPointF(widget->mapTo(widget->window(), QPoint(0, 0)));
+                }
                 control_->MouseDown(ButtonOf(me->button()), shift,
                                     static_cast<int>(std::floor(p.x())),
                                     static_cast<int>(std::floor(p.y())));

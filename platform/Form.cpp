@@ -9,7 +9,9 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Application.h"
 #include "platform/Keys.h"
@@ -31,7 +33,35 @@ class ClientArea : public QWidget {
         updateGeometry();
     }
 
+  protected:
+    void mousePressEvent(QMouseEvent* event) override { PressInside(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { PressInside(event); }
+
   private:
+    // Qt gives a press from the window system to the widget under its position rounded
+    // to whole pixels. On a dense screen the last device pixels of a control's last
+    // column and row round past its edge, onto the client area: such a press goes on to
+    // the control whose pixel it is in.
+    void PressInside(QMouseEvent* event) {
+        event->ignore();
+        if (!event->spontaneous()) {
+            return;  // passed on by a child that had it
+        }
+        const QPointF at = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
+        const QPoint pixel(static_cast<int>(std::floor(at.x())),
+                           static_cast<int>(std::floor(at.y())));
+        QWidget* child = childAt(pixel);
+        if (child == nullptr || child == childAt(event->position().toPoint())) {
+            return;
+        }
+        const QPoint local = child->mapFrom(this, pixel);
+        QMouseEvent inside(event->type(), QPointF(local), QPointF(child->mapTo(window(), local)),
+                           event->globalPosition(), event->button(), event->buttons(),
+                           event->modifiers());
+        QCoreApplication::sendEvent(child, &inside);
+        event->accept();
+    }
+
     QSize size_{0, 0};
 };
 }  // namespace
