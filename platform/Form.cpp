@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -36,32 +37,49 @@ class ClientArea : public QWidget {
   protected:
     void mousePressEvent(QMouseEvent* event) override { PressInside(event); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { PressInside(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->ignore();
+        if (pressed_ != nullptr && event->spontaneous()) {
+            SendTo(pressed_, event);  // the release of a press passed on below
+        }
+        pressed_ = nullptr;
+    }
 
   private:
     // Qt gives a press from the window system to the widget under its position rounded
     // to whole pixels. On a dense screen the last device pixels of a control's last
-    // column and row round past its edge, onto the client area: such a press goes on to
-    // the control whose pixel it is in.
+    // column and row round past its edge, onto the client area: such a press, and its
+    // release, go on to the control whose pixel it is in.
     void PressInside(QMouseEvent* event) {
         event->ignore();
+        pressed_ = nullptr;
         if (!event->spontaneous()) {
             return;  // passed on by a child that had it
         }
-        const QPointF at = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
-        const QPoint pixel(static_cast<int>(std::floor(at.x())),
-                           static_cast<int>(std::floor(at.y())));
-        QWidget* child = childAt(pixel);
+        QWidget* child = childAt(PixelOf(event));
         if (child == nullptr || child == childAt(event->position().toPoint())) {
             return;
         }
-        const QPoint local = child->mapFrom(this, pixel);
+        SendTo(child, event);
+        pressed_ = child;
+        event->accept();
+    }
+
+    // The pixel of the client area that a press from the window system is in.
+    QPoint PixelOf(const QMouseEvent* event) const {
+        const QPointF at = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
+        return {static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
+    }
+
+    void SendTo(QWidget* child, const QMouseEvent* event) {
+        const QPoint local = child->mapFrom(this, PixelOf(event));
         QMouseEvent inside(event->type(), QPointF(local), QPointF(child->mapTo(window(), local)),
                            event->globalPosition(), event->button(), event->buttons(),
                            event->modifiers());
         QCoreApplication::sendEvent(child, &inside);
-        event->accept();
     }
 
+    QPointer<QWidget> pressed_;
     QSize size_{0, 0};
 };
 }  // namespace

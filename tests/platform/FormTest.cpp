@@ -3,6 +3,7 @@
 // and closing behave, and nothing runs once the program is ending.
 #include <gtest/gtest.h>
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -128,6 +129,37 @@ TEST_F(FormTest, EachPressOfADoubleClickReachesMouseDown) {
         EXPECT_EQ(TheForm->calls,
                   (std::vector<std::string>{"MouseDown 5,6", "MouseDown 5,6 double"}))
             << button;
+    }
+}
+
+// A click from the window system at a control's first or last device pixel, at the
+// screen's scale (the test runs at 1 and at 2), is the control's.
+TEST_F(FormTest, AClickAtAControlsFirstOrLastDevicePixelIsTheControls) {
+    QWindow* window = Window();
+    const qreal scale = window->devicePixelRatio();
+    const auto click = [&](QPoint device) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                window, QPointF(device),
+                QPointF(window->mapToGlobal(QPoint(0, 0))) * scale + device, held, Qt::LeftButton,
+                type);
+        }
+    };
+    struct Case {
+        TControl* control;
+        std::string first, last;
+    };
+    for (const Case& c : {Case{TheForm->Image1, "MouseDown 0,0", "MouseDown 39,39"},
+                          Case{TheForm->Speed1, "Click Speed1", "Click Speed1"}}) {
+        const QPoint topLeft = At(c.control, {0, 0}) * scale;
+        const QPoint end = At(c.control, {c.control->Width(), c.control->Height()}) * scale;
+        TheForm->calls.clear();
+        click(topLeft);
+        click(end - QPoint(1, 1));
+        EXPECT_EQ(TheForm->calls, (std::vector<std::string>{c.first, c.last}))
+            << c.control->Name() << " at scale " << scale;
     }
 }
 
