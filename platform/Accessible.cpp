@@ -19,7 +19,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
-#include "platform/Application.h"
+#include "platform/Dispatch.h"
 #include "platform/Control.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
