@@ -27,6 +27,8 @@
 
 namespace {
 
+int objectsMade = 0;
+
 // ---------------------------------------------------------------------------------
 // Cells of an image control
 
@@ -64,7 +66,7 @@ class CellList;
 // and the press action when the grid has one.
 class CellItem : public QAccessibleInterface, public QAccessibleActionInterface {
   public:
-    CellItem(CellList* list, int index) : list_(list), index_(index) {}
+    CellItem(CellList* list, int index) : list_(list), index_(index) { ++objectsMade; }
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
@@ -233,7 +235,7 @@ void CellItem::doAction(const QString& actionName) {
 // when it is shown, and nothing of it is ever on the screen.
 class Announcer : public QObject {
   public:
-    explicit Announcer(QObject* window) : QObject(window) {}
+    explicit Announcer(QObject* window) : QObject(window) { ++objectsMade; }
     QString text;
 };
 
@@ -396,4 +398,8 @@ void QuietTowardScreenReaders(TControl* control) {
 
 void SetAccessibleName(TControl* control, const std::string& name) {
     control->Widget()->setAccessibleName(ToQString(name));
+}
+
+int AccessibilityObjectsMade() {
+    return objectsMade;
 }

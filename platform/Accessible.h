@@ -48,3 +48,6 @@ void QuietTowardScreenReaders(TControl* control);
 
 // The name screen readers give the control, for a control without a text of its own.
 void SetAccessibleName(TControl* control, const std::string& name);
+
+// For tests: how many cells and announcers have been made so far.
+int AccessibilityObjectsMade();

@@ -13,19 +13,13 @@
 
 #include "ProgramFixture.h"
 #include "core/Spoken.h"
+#include "platform/Accessible.h"
 #include "tests/support/Boards.h"
 
 namespace {
 
 using fixture::BlankAt;
 using Lines = std::vector<std::string>;
-
-// Every interface Qt is asked to make, whoever asks: a factory that makes none, put first.
-int interfacesAsked = 0;
-QAccessibleInterface* CountingFactory(const QString&, QObject*) {
-    ++interfacesAsked;
-    return nullptr;
-}
 
 // What reaches the bridge to the accessibility bus, as (event, object, text) records:
 // the name of the announcer for a show, the object's class otherwise.
@@ -122,8 +116,9 @@ class ScreenReader : public ScreenReaderOff {
 };
 
 // First in the binary: the program starts and plays before any screen reader is there.
-TEST_F(ScreenReaderOff, NothingIsMade) {
-    QAccessible::installFactory(CountingFactory);
+// (Qt itself makes an interface for each widget that tells of a change, listened to or
+// not; the boards' interfaces take the place of those.)
+TEST_F(ScreenReaderOff, NoCellOrAnnouncerIsMade) {
     ASSERT_FALSE(QAccessible::isActive());
     With(BlankAt({4, 4}), [] {
         KeyPress(Qt::Key_Right);
@@ -131,7 +126,7 @@ TEST_F(ScreenReaderOff, NothingIsMade) {
         Form1->IMG_area->Widget()->update();
         QCoreApplication::processEvents();
     });
-    EXPECT_EQ(interfacesAsked, 0);
+    EXPECT_EQ(AccessibilityObjectsMade(), 0);
 }
 
 TEST_F(ScreenReader, BoardsAreListsOfCellsNamedFromTheGrid) {
