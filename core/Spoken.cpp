@@ -11,14 +11,14 @@ std::string Place(Cell cell) {
 
 const char* WayOf(Direction direction) {
     switch (direction) {
-    case Direction::Left:
-        return "left";
-    case Direction::Right:
-        return "right";
-    case Direction::Up:
-        return "up";
-    case Direction::Down:
-        return "down";
+        case Direction::Left:
+            return "left";
+        case Direction::Right:
+            return "right";
+        case Direction::Up:
+            return "up";
+        case Direction::Down:
+            return "down";
     }
     return "";
 }

@@ -19,8 +19,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
-#include "platform/Dispatch.h"
 #include "platform/Control.h"
+#include "platform/Dispatch.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/QtBridge.h"
@@ -142,8 +142,7 @@ class CellList : public QAccessibleWidget {
         const QPoint p = widget()->mapFromGlobal(QPoint(x, y));
         const int column = p.x() / source->grid.CellWidth;
         const int row = p.y() / source->grid.CellHeight;
-        if (p.x() < 0 || p.y() < 0 || column >= source->grid.Columns ||
-            row >= source->grid.Rows) {
+        if (p.x() < 0 || p.y() < 0 || column >= source->grid.Columns || row >= source->grid.Rows) {
             return nullptr;
         }
         return child(row * source->grid.Columns + column);
@@ -263,17 +262,17 @@ QAccessible::UpdateHandler earlierHandler = nullptr;
 
 bool IsTextEvent(QAccessible::Event type) {
     switch (type) {
-    case QAccessible::TextInserted:
-    case QAccessible::TextRemoved:
-    case QAccessible::TextUpdated:
-    case QAccessible::TextCaretMoved:
-    case QAccessible::TextSelectionChanged:
-    case QAccessible::TextAttributeChanged:
-    case QAccessible::TextColumnChanged:
-    case QAccessible::ValueChanged:
-        return true;
-    default:
-        return false;
+        case QAccessible::TextInserted:
+        case QAccessible::TextRemoved:
+        case QAccessible::TextUpdated:
+        case QAccessible::TextCaretMoved:
+        case QAccessible::TextSelectionChanged:
+        case QAccessible::TextAttributeChanged:
+        case QAccessible::TextColumnChanged:
+        case QAccessible::ValueChanged:
+            return true;
+        default:
+            return false;
     }
 }
 

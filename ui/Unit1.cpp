@@ -140,14 +140,17 @@ void TForm1::InitView() {
 // for the log, which has none of its own.
 void TForm1::ExposeBoards() {
     constexpr int cell = graphics::TileSize;
-    ExposeCells(IMG_area,
-                TCellGrid{4, 4, cell, cell,
-                          [this] { return std::string(PictureShown ? "Puzzle, solved" : "Puzzle"); },
-                          [](int column, int row) { return core::CellName(Board, {column, row}); },
-                          [this](int column, int row) {
-                              ImgA_MD(IMG_area, mbLeft, {}, (column - 1) * cell + cell / 2,
-                                      (row - 1) * cell + cell / 2);
-                          }});
+    ExposeCells(
+        IMG_area,
+        TCellGrid{4, 4, cell, cell,
+                  [this] { return std::string(PictureShown ? "Puzzle, solved" : "Puzzle"); },
+                  [](int column, int row) {
+                      return core::CellName(Board, {column, row});
+                  },
+                  [this](int column, int row) {
+                      ImgA_MD(IMG_area, mbLeft, {}, (column - 1) * cell + cell / 2,
+                              (row - 1) * cell + cell / 2);
+                  }});
     ExposeCells(IMG_samp, TCellGrid{4, 4, cell, cell, [] { return std::string("Sample"); },
                                     [](int column, int row) {
                                         return core::CellName(SampleBoard, {column, row});
@@ -295,8 +298,8 @@ void TForm1::Play(const core::Plan& plan, bool arrow) {
 
 // The key is read, never cleared, so it goes on to the control with the focus.
 void TForm1::OKDown(TObject*, WORD& Key, TShiftState) {
-    const bool arrow = Key == core::KeyLeft || Key == core::KeyUp || Key == core::KeyRight ||
-                       Key == core::KeyDown;
+    const bool arrow =
+        Key == core::KeyLeft || Key == core::KeyUp || Key == core::KeyRight || Key == core::KeyDown;
     Play(core::PlanKey(Board, Completed, KeyMode, Key), arrow);
 }
 

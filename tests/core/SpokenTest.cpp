@@ -22,7 +22,7 @@ TEST(CellName, NamesTheTileOrTheEmptyCellWithRowThenColumn) {
         const char* name;
     } const cases[] = {
         {{1, 1}, "Tile 1, row 1, column 1"},
-        {{3, 1}, "Tile 3, row 1, column 3"},   // column and row not swapped
+        {{3, 1}, "Tile 3, row 1, column 3"},  // column and row not swapped
         {{2, 3}, "Empty cell, row 3, column 2"},
         {{2, 4}, "Tile 10, row 4, column 2"},
         {{3, 4}, "Tile 14, row 4, column 3"},

@@ -104,7 +104,8 @@ std::vector<const Step*> Solve(const Cells& start) {
                 continue;
             }
             Cells next = node.cells;
-            std::swap(next[static_cast<std::size_t>(blank)], next[static_cast<std::size_t>(y * 4 + x)]);
+            std::swap(next[static_cast<std::size_t>(blank)],
+                      next[static_cast<std::size_t>(y * 4 + x)]);
             const Key nextKey = pack(next);
             const auto seen = best.find(nextKey);
             if (seen != best.end() && seen->second <= node.cost + 1) {
@@ -122,9 +123,7 @@ std::vector<const Step*> Solve(const Cells& start) {
 class Heard {
   public:
     Heard()
-        : folder_(TestFolder()),
-          reader_(session_, folder_),
-          game_(session_, [this] {
+        : folder_(TestFolder()), reader_(session_, folder_), game_(session_, [this] {
               GameOptions options = GameIn(folder_);
               options.environment = reader_.ProgramEnvironment();
               return options;
@@ -209,7 +208,8 @@ struct Case {
 const Case kCases[] = {
     {"WindowOpening",
      [](Heard& h) {
-         EXPECT_EQ(h.Opening(), (Lines{"Screen reader on.", "Varrowin frame.", "Log text.", "Memo1."}));
+         EXPECT_EQ(h.Opening(),
+                   (Lines{"Screen reader on.", "Varrowin frame.", "Log text.", "Memo1."}));
      }},
     {"FlatReviewReadsTheFourRows",
      [](Heard& h) {

@@ -47,8 +47,7 @@ Lines Announced() {
     Lines lines;
     for (const Heard& h : heard) {
         if (h.type == QAccessible::ObjectShow && h.object != nullptr &&
-            QAccessible::queryAccessibleInterface(h.object)->role() ==
-                QAccessible::Notification) {
+            QAccessible::queryAccessibleInterface(h.object)->role() == QAccessible::Notification) {
             lines.push_back(h.text);
         }
     }
@@ -197,14 +196,15 @@ TEST_F(ScreenReader, ACellsPressIsTheMousePressAtItsCentre) {
             Lines lines;
             const char* announced;
         } const cases[] = {
-            {2, {"X:3Y:1", "結果0"}, nullptr},                                   // diagonal
+            {2, {"X:3Y:1", "結果0"}, nullptr},  // diagonal
             {1, {"X:2Y:1", "下へ", "結果0"}, "Tile 2 moved down, now row 2, column 2"},
-            {1, {"X:2Y:1"}, nullptr},                                            // now empty
+            {1, {"X:2Y:1"}, nullptr},  // now empty
         };
         for (const Case& c : cases) {
             QAccessibleActionInterface* action = area->child(c.cell)->actionInterface();
             ASSERT_NE(action, nullptr);
-            ASSERT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+            ASSERT_EQ(action->actionNames(),
+                      QStringList{QAccessibleActionInterface::pressAction()});
             const int from = log->Count();
             heard.clear();
             action->doAction(QAccessibleActionInterface::pressAction());
@@ -237,7 +237,8 @@ TEST_F(ScreenReader, MovesAndCommandsAreAnnouncedAsOneSentenceEach) {
              {"Tile 15 moved left, now row 4, column 3. You did it!!"}},
             {"RESET", [] { Form1->SB_ResetClick(nullptr); }, {"New puzzle"}},
             {"the solve button", [] { Form1->Button1Click(nullptr); }, {"You did it!!"}},
-            {"an arrow on the locked board", [] { KeyPress(Qt::Key_Left); },
+            {"an arrow on the locked board",
+             [] { KeyPress(Qt::Key_Left); },
              {"No tile can move that way"}},
             {"a picture", [] { Form1->Image21Click(nullptr); }, {}},
         };
@@ -269,6 +270,24 @@ TEST_F(ScreenReader, TheLogsTextIsNotHeardButOtherControlsAre) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(log);
         EXPECT_EQ(iface->text(QAccessible::Name), "Log");
         EXPECT_NE(iface->textInterface(), nullptr) << "the text is still there on request";
+    });
+}
+
+// Every control a screen reader can reach has a name: the game window's from their
+// texts, the log's, the About window's picture and address given their own.
+TEST_F(ScreenReader, EveryControlHasAName) {
+    With(BlankAt({4, 4}), [] {
+        auto nameOf = [](TControl* c) {
+            return QAccessible::queryAccessibleInterface(c->Widget())
+                ->text(QAccessible::Name)
+                .toStdString();
+        };
+        EXPECT_EQ(nameOf(Form1->SB_Reset), "RESET");
+        EXPECT_EQ(nameOf(Form1->Memo1), "Log");
+        EXPECT_EQ(nameOf(Form1->Label_Sample), "Sample");
+        EXPECT_EQ(nameOf(Form2->Btn_Close), "OK");
+        EXPECT_EQ(nameOf(Form2->Image_about), "Varrowin, a sliding picture puzzle");
+        EXPECT_EQ(nameOf(Form2->Ed_URL), "HomePage");
     });
 }
 

@@ -101,18 +101,20 @@ void ScreenReader::Start(XSession& session) {
     const fs::path config = fs::path(runtime_) / "config" / "speech-dispatcher";
     const fs::path speech = fs::path(folder_) / "speech.txt";
     Write(speech, "");
-    Write(config / "speechd.conf", "LogLevel 3\n"
-                                   "LogDir \"" + folder_ + "/speechd\"\n"
-                                   "AudioOutputMethod \"alsa\"\n"
-                                   "AddModule \"generic\" \"sd_generic\" \"generic.conf\"\n"
-                                   "DefaultModule generic\n"
-                                   "DefaultLanguage \"en\"\n");
-    Write(config / "modules" / "generic.conf",
-          "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + speech.string() + "\"\n"
-          // One line per utterance: split only at a character the game never says.
-          "GenericDelimiters \"~\"\n"
-          "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
-          "AddVoice \"en\" \"MALE1\" \"default\"\n");
+    const std::string logs = "LogDir \"" + folder_ + "/speechd\"\n";
+    Write(config / "speechd.conf", logs + R"(LogLevel 3
+AudioOutputMethod "alsa"
+AddModule "generic" "sd_generic" "generic.conf"
+DefaultModule generic
+DefaultLanguage "en"
+)");
+    // One line per utterance: the text is split only at a character the game never says.
+    const std::string synth =
+        R"(GenericExecuteSynth "printf '%s\\n' \'$DATA\' >> )" + speech.string() + "\"\n";
+    Write(config / "modules" / "generic.conf", synth + R"(GenericDelimiters "~"
+GenericLanguage "en" "en" "utf-8"
+AddVoice "en" "MALE1" "default"
+)");
     fs::create_directories(fs::path(folder_) / "speechd");
 
     busAddress_ = "unix:path=" + runtime_ + "/bus";
@@ -147,11 +149,10 @@ void ScreenReader::Start(XSession& session) {
     orca.stdoutFile = folder_ + "/orca-stdout.txt";
     orca.stderrFile = folder_ + "/orca-stderr.txt";
     orca_ = std::make_unique<Process>(orca);
-    if (!PollUntil(std::chrono::seconds(20), [&] {
-            return ReadFile(debug).find("Screen reader on.") != std::string::npos ||
-                   !orca_->Running();
-        }) ||
-        !orca_->Running()) {
+    const auto onOrEnded = [&] {
+        return ReadFile(debug).find("Screen reader on.") != std::string::npos || !orca_->Running();
+    };
+    if (!PollUntil(std::chrono::seconds(20), onOrEnded) || !orca_->Running()) {
         const std::string said = ReadFile(folder_ + "/orca-stdout.txt") + orca_->Stderr();
         throw std::runtime_error("Orca did not start (another Orca of this user running?): " +
                                  said);
