@@ -16,13 +16,20 @@ namespace {
 using std::chrono::seconds;
 using Lines = std::vector<std::string>;
 
+// A cell of a board by its index in reading order.
+int& At(Cells& cells, int index) {
+    return cells.at(static_cast<std::size_t>(index));
+}
+int At(const Cells& cells, int index) {
+    return cells.at(static_cast<std::size_t>(index));
+}
+
 // What Orca says of a cell: the tile shown there, or the empty cell, and its place.
 std::string CellName(const Cells& cells, int index) {
     const std::string place =
         "row " + std::to_string(index / 4 + 1) + ", column " + std::to_string(index % 4 + 1);
-    return cells[static_cast<std::size_t>(index)] == kBlack
-               ? "Empty cell, " + place
-               : "Tile " + std::to_string(cells[static_cast<std::size_t>(index)]) + ", " + place;
+    return At(cells, index) == kBlack ? "Empty cell, " + place
+                                      : "Tile " + std::to_string(At(cells, index)) + ", " + place;
 }
 
 // The four rows of the board as flat review reads them, one line a row.
@@ -62,8 +69,8 @@ std::vector<const Step*> Solve(const Cells& start) {
     auto distance = [](const Cells& c) {
         int d = 0;
         for (int i = 0; i < 16; ++i) {
-            if (c[static_cast<std::size_t>(i)] != kBlack) {
-                const int home = c[static_cast<std::size_t>(i)] - 1;
+            if (At(c, i) != kBlack) {
+                const int home = At(c, i) - 1;
                 d += std::abs(home % 4 - i % 4) + std::abs(home / 4 - i / 4);
             }
         }
@@ -104,8 +111,7 @@ std::vector<const Step*> Solve(const Cells& start) {
                 continue;
             }
             Cells next = node.cells;
-            std::swap(next[static_cast<std::size_t>(blank)],
-                      next[static_cast<std::size_t>(y * 4 + x)]);
+            std::swap(At(next, blank), At(next, y * 4 + x));
             const Key nextKey = pack(next);
             const auto seen = best.find(nextKey);
             if (seen != best.end() && seen->second <= node.cost + 1) {
@@ -190,9 +196,8 @@ std::string Notification(const std::string& sentence) {
 
 std::string Moved(const Cells& cells, int blank, const Step& step) {
     const int from = blank + step.dx + step.dy * 4;
-    return "Tile " + std::to_string(cells[static_cast<std::size_t>(from)]) + " moved " +
-           step.tileMoves + ", now row " + std::to_string(blank / 4 + 1) + ", column " +
-           std::to_string(blank % 4 + 1);
+    return "Tile " + std::to_string(At(cells, from)) + " moved " + step.tileMoves + ", now row " +
+           std::to_string(blank / 4 + 1) + ", column " + std::to_string(blank % 4 + 1);
 }
 
 // An arrow that moves a tile on this board.
@@ -263,15 +268,14 @@ const Case kCases[] = {
          h.ChooseSetting(2);  // Rapid
          const std::vector<const Step*> steps = Solve(h.Board());
          ASSERT_FALSE(steps.empty());
-         // All moves but the last at once; once the board shows them and Orca has gone
-         // quiet, the last. (Orca reads an announcement when it comes to its event, so
-         // of a quick run of moves it tells some, the later ones, and none twice in a row
-         // need be the same.)
+         // All moves but the last at once, then, once the board shows them and Orca has
+         // gone quiet, the last one alone. (Orca reads an announcement's text only when it
+         // gets to its event, so of a quick run of moves it tells only some, in no fixed
+         // pattern; the last move, made alone, it tells exactly.)
          Cells before = h.Board();
          for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
              const int blank = *BlankOf(before);
-             std::swap(before[static_cast<std::size_t>(blank)],
-                       before[static_cast<std::size_t>(blank + steps[i]->dx + steps[i]->dy * 4)]);
+             std::swap(At(before, blank), At(before, blank + steps[i]->dx + steps[i]->dy * 4));
              h.game().X().Key(steps[i]->key);
          }
          EXPECT_TRUE(PollUntil(seconds(20), [&] { return h.Board() == before; }))
