@@ -5,6 +5,7 @@
 #include "core/Spoken.h"
 #include "graphics/BoardView.h"
 #include "graphics/Slide.h"
+#include "graphics/Tiles.h"
 #include "platform/Accessible.h"
 #include "platform/Application.h"
 #include "platform/Design.h"
@@ -106,12 +107,7 @@ void TForm1::FormCreate(TObject*) {
     Shuffle();
     InitSample();
     DrawAll();
-    if (IsComplete() == 1) {
-        Completed = 1;
-        ShowPicture();
-    } else {
-        Completed = 0;
-    }
+    LockIfComplete(false);  // a dealt solved board: no text
 }
 
 void TForm1::InitView() {
@@ -162,7 +158,9 @@ void TForm1::ExposeBoards() {
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
     // The tiles, then the backdrop, then the picture. No handler runs after this.
-    graphics::FreeBitmaps(TileBmp, BackBmp, PictureBmp);
+    graphics::FreeTiles(TileBmp);
+    BackBmp.reset();
+    PictureBmp.reset();
 }
 
 // ---------------------------------------------------------------------------------
@@ -191,13 +189,15 @@ void TForm1::Shuffle() {
 // ---------------------------------------------------------------------------------
 // Tiles and drawing
 
-graphics::TileSet TForm1::Tiles() {
-    return graphics::TileSet{
+graphics::Scene TForm1::Scene() {
+    return graphics::Scene{
         PictureBmp.get(),
         BackBmp.get(),
         &TileBmp,
         {IMG_BaseOrg01->Canvas(), IMG_BaseOrg02->Canvas(), IMG_BaseOrg03->Canvas(),
-         IMG_BaseOrg04->Canvas(), IMG_BaseOrg05->Canvas()}};
+         IMG_BaseOrg04->Canvas(), IMG_BaseOrg05->Canvas()},
+        SurfaceOf(IMG_area),
+        SurfaceOf(IMG_samp)};
 }
 
 graphics::Surface TForm1::SurfaceOf(TImage* view) {
@@ -214,14 +214,13 @@ void TForm1::FreeTiles() {
 }
 
 void TForm1::DrawAll() {
-    graphics::DrawAll(Tiles(), graphics::BoardViews{SurfaceOf(IMG_area), SurfaceOf(IMG_samp)},
-                      PictureNo, Board, SampleBoard);
+    graphics::DrawAll(Scene(), PictureNo, Board, SampleBoard);
     PictureShown = false;
     CellsChanged(IMG_area);
 }
 
 void TForm1::ShowPicture() {
-    graphics::ShowPicture(Tiles(), SurfaceOf(IMG_area));
+    graphics::ShowPicture(Scene());
     PictureShown = true;
     CellsChanged(IMG_area);
 }
@@ -229,9 +228,12 @@ void TForm1::ShowPicture() {
 // ---------------------------------------------------------------------------------
 // Slides
 
+// The grid records the move only after its last frame: the cell left := BlankTile, then
+// the target := the tile.
 void TForm1::Slide(core::Direction direction, int column, int row) {
-    graphics::Slide(direction, graphics::SlideScene{&TileBmp, BackBmp.get(), SurfaceOf(IMG_area)},
-                    Board, column, row, SmoothMode);
+    const int tile = Board[column][row];
+    graphics::Slide(direction, Scene(), Board, column, row, SmoothMode);
+    core::ApplySlide(Board, core::Cell{column, row}, direction, tile);
     PictureShown = false;
     CellsChanged(IMG_area);
 }
@@ -263,6 +265,9 @@ void TForm1::Play(const core::Plan& plan, bool arrow) {
     if (plan.move) {
         const core::Cell from = plan.move->from;
         spoken = core::MovedSentence(Board[from.column][from.row], *plan.move);
+        // Through the four named slides, not Slide(direction) itself: they are the form's
+        // entry points for a move, which the form's users (and its tests) call, so play
+        // runs exactly what they do.
         switch (plan.move->direction) {
             case core::Direction::Left:
                 SlideLeft(from.column, from.row);
@@ -286,8 +291,7 @@ void TForm1::Play(const core::Plan& plan, bool arrow) {
             Memo1->Lines()->Add(line);
         }
         if (step.complete) {
-            ShowPicture();
-            StatusBar->SetSimpleText(DoneText);
+            ShowCompleted(true);  // the board stays playable
             spoken += (spoken.empty() ? "" : ". ") + DoneText;
         }
     }
@@ -311,11 +315,17 @@ void TForm1::ImgA_MD(TObject*, TMouseButton, TShiftState, int X, int Y) {
 // ---------------------------------------------------------------------------------
 // Commands. None of them writes to the log.
 
-void TForm1::CompletionCheck() {
+void TForm1::ShowCompleted(bool announce) {
+    ShowPicture();
+    if (announce) {
+        StatusBar->SetSimpleText(DoneText);
+    }
+}
+
+void TForm1::LockIfComplete(bool announce) {
     if (IsComplete() == 1) {
         Completed = 1;
-        ShowPicture();
-        StatusBar->SetSimpleText(DoneText);
+        ShowCompleted(announce);
     } else {
         Completed = 0;
     }
@@ -325,7 +335,7 @@ void TForm1::SB_ResetClick(TObject*) {
     Shuffle();
     DrawAll();
     StatusBar->SetSimpleText("");
-    CompletionCheck();
+    LockIfComplete(true);
     Announce(this, core::NewPuzzleSentence);
 }
 
@@ -333,7 +343,7 @@ void TForm1::SB_ResetClick(TObject*) {
 void TForm1::Button1Click(TObject*) {
     SetSolved();
     DrawAll();
-    CompletionCheck();  // the status line is not emptied first
+    LockIfComplete(true);  // the status line is not emptied first
     if (!StatusBar->SimpleText().empty()) {
         Announce(this, StatusBar->SimpleText());
     }
@@ -350,37 +360,13 @@ void TForm1::MM01Click(TObject*) {
 // Runs as the Settings drop-down opens, before it shows: the marks follow the members.
 // The picture mark is only ever set here; the picture items clear the other four.
 void TForm1::MM_S_ON(TObject*) {
-    if (SmoothMode == 1) {
-        Smooth1->SetChecked(true);
-        Rapid1->SetChecked(false);
-    } else {
-        Smooth1->SetChecked(false);
-        Rapid1->SetChecked(true);
-    }
-    if (KeyMode == 0) {
-        KeyNormal->SetChecked(true);
-        KeyReverse->SetChecked(false);
-    } else {
-        KeyNormal->SetChecked(false);
-        KeyReverse->SetChecked(true);
-    }
-    switch (PictureNo) {
-        case 2:
-            Image21->SetChecked(true);
-            break;
-        case 3:
-            Image31->SetChecked(true);
-            break;
-        case 4:
-            Image41->SetChecked(true);
-            break;
-        case 5:
-            Image51->SetChecked(true);
-            break;
-        default:
-            Image11->SetChecked(true);
-            break;
-    }
+    Smooth1->SetChecked(SmoothMode == 1);
+    Rapid1->SetChecked(SmoothMode != 1);
+    KeyNormal->SetChecked(KeyMode == 0);
+    KeyReverse->SetChecked(KeyMode != 0);
+    // A number outside 1..5 marks picture 1, the one it shows.
+    const bool known = PictureNo >= 1 && PictureNo <= graphics::PictureCount;
+    PictureItems()[known ? PictureNo - 1 : 0]->SetChecked(true);
 }
 
 // Speed and key mapping: the member only; the marks follow at the next opening.
@@ -402,9 +388,13 @@ void TForm1::MM_KReverse(TObject*) {
 
 // The board, Completed and the status line stay: the game goes on in the same
 // arrangement with the new picture's tiles.
+std::array<TMenuItem*, graphics::PictureCount> TForm1::PictureItems() const {
+    return {Image11, Image21, Image31, Image41, Image51};
+}
+
 void TForm1::ChoosePicture(int number) {
-    TMenuItem* const items[] = {Image11, Image21, Image31, Image41, Image51};
-    for (int n = 1; n <= 5; ++n) {
+    const auto items = PictureItems();
+    for (int n = 1; n <= graphics::PictureCount; ++n) {
         items[n - 1]->SetChecked(n == number);
     }
     PictureNo = number;
