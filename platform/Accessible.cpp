@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -217,6 +218,11 @@ QStringList CellItem::actionNames() const {
 void CellItem::doAction(const QString& actionName) {
     const CellSource* source = list_->Source();
     if (actionName != pressAction() || source == nullptr || !source->grid.Press) {
+        return;
+    }
+    // As a mouse press, it does nothing while a modal window of another keeps the input.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != list_->Widget()->window()) {
         return;
     }
     // The press runs as a handler of the message loop does; a copy of the grid's press,

@@ -219,6 +219,23 @@ TEST_F(ScreenReader, ACellsPressIsTheMousePressAtItsCentre) {
     });
 }
 
+TEST_F(ScreenReader, ACellsPressDoesNothingWhileTheAboutWindowIsOpen) {
+    With(BlankAt({2, 2}), [] {
+        const core::Grid before = Board;
+        const int lines = Form1->Memo1->Lines()->Count();
+        QTimer::singleShot(0, [] {
+            ListOf(Form1->IMG_area)
+                ->child(1)
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+            Form2->Close();
+        });
+        Form1->About1Click(nullptr);
+        EXPECT_EQ(Form1->Memo1->Lines()->Count(), lines);
+        EXPECT_EQ(Board, before);
+    });
+}
+
 TEST_F(ScreenReader, MovesAndCommandsAreAnnouncedAsOneSentenceEach) {
     With(BlankAt({3, 4}), [] {
         struct Case {
