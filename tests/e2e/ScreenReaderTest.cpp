@@ -297,10 +297,12 @@ const Case kCases[] = {
      [](Heard& h) {
          h.game().X().MoveTo(h.game().Window(), h.game().Layout().sample.center());
          h.game().X().Click(1, 2);
-         // The first press says where the focus is (the window), the second reads the
-         // status bar.
-         EXPECT_EQ(h.Keys({"KP_Insert+KP_Enter", "KP_Insert+KP_Enter"}),
-                   (Lines{"Varrowin", "statusbar.", "Don't touch!!"}));
+         // The first press says where the focus is (the window's name, unless the
+         // second press comes before it is said), the second reads the status bar.
+         const Lines said = h.Keys({"KP_Insert+KP_Enter", "KP_Insert+KP_Enter"});
+         const Lines status{"statusbar.", "Don't touch!!"};
+         ASSERT_GE(said.size(), status.size()) << testing::PrintToString(said);
+         EXPECT_EQ(Lines(said.end() - 2, said.end()), status) << testing::PrintToString(said);
      }},
 };
 
