@@ -172,12 +172,25 @@ class Heard {
         return lines;
     }
 
-    // Chooses an item of the Settings drop-down from the keyboard, `downs` rows down.
+    // Chooses an item of the Settings drop-down from the keyboard, `downs` rows down,
+    // once the drop-down is on the screen; returns when it has closed again and Orca has
+    // said the Return key.
     void ChooseSetting(int downs) {
+        const auto windows = [this] { return game_.X().WindowsOfClass("varrowin").size(); };
+        const std::size_t closed = windows();
         game_.ClickMenu(1);
-        Lines keys(static_cast<std::size_t>(downs), "Down");
-        keys.emplace_back("Return");
-        Keys(keys);
+        ASSERT_TRUE(PollUntil(seconds(5), [&] { return windows() > closed; }))
+            << "the Settings drop-down did not open";
+        for (int i = 0; i < downs; ++i) {
+            game_.X().Key("Down");
+        }
+        const std::size_t mark = reader_.Mark();
+        game_.X().Key("Return");
+        ASSERT_TRUE(PollUntil(seconds(5), [&] { return windows() == closed; }))
+            << "the Settings drop-down did not close";
+        // Orca echoes the key; what follows is not mixed with it.
+        reader_.WaitFor(mark, "return");
+        reader_.SpokenAfter(mark, std::chrono::milliseconds(300));
     }
 
   private:
@@ -260,12 +273,17 @@ const Case kCases[] = {
      [](Heard& h) {
          const Lines before = h.ReviewBoard();
          h.ChooseSetting(6);  // Smooth, Rapid, Key, P01, P02, P03
-         ASSERT_EQ(h.game().BoardProblems(h.game().Still(), Picture(3), false), "");
+         ASSERT_FALSE(testing::Test::HasFatalFailure());
+         // DrawAll sweeps the new picture's tiles in.
+         ASSERT_TRUE(PollUntil(seconds(5), [&] {
+             return h.game().BoardProblems(h.game().Still(), Picture(3), false).empty();
+         })) << h.game().BoardProblems(h.game().Still(), Picture(3), false);
          EXPECT_EQ(h.ReviewBoard(), before);
      }},
     {"CompletingByPlay",
      [](Heard& h) {
          h.ChooseSetting(2);  // Rapid
+         ASSERT_FALSE(testing::Test::HasFatalFailure());
          const std::vector<const Step*> steps = Solve(h.Board());
          ASSERT_FALSE(steps.empty());
          // All moves but the last at once, then, once the board shows them and Orca has
