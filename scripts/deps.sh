@@ -9,7 +9,9 @@ play_packages=(cmake g++ make qt6-base-dev qt6-base-private-dev libxcb1-dev libw
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev
                xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
                clang-tidy openbox weston
-               dpkg-dev file desktop-file-utils appstream lintian)
+               dpkg-dev file desktop-file-utils appstream lintian
+               orca speech-dispatcher speech-dispatcher-audio-plugins dbus-daemon at-spi2-core
+               python3-pyatspi)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;

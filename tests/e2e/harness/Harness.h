@@ -5,6 +5,7 @@
 //   XDisplay.h  windows, properties, screenshots, XTEST input, window-manager messages
 //   Layout.h    the windows' geometry from their designs
 //   Readers.h   the board, menus and status bar read from screenshots
+//   ScreenReader.h  Orca on an X session, its speech written down
 //   Frames.h    frame timing through DAMAGE, and statistics
 //   Game.h      the game on an X session
 //   Driver.h    input on Wayland through the driver plugin
@@ -18,5 +19,6 @@
 #include "harness/Poll.h"
 #include "harness/Process.h"
 #include "harness/Readers.h"
+#include "harness/ScreenReader.h"
 #include "harness/Session.h"
 #include "harness/XDisplay.h"
