@@ -11,6 +11,7 @@
 
 #include "platform/Palette.h"
 #include "platform/QtBridge.h"
+#include "platform/RasterOnly.h"
 #include "platform/WindowHints.h"
 
 TApplication* Application = nullptr;
@@ -49,6 +50,7 @@ void SetErrorBoxHook(std::function<void(const std::string&, const std::string&)>
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     if (QCoreApplication::instance() == nullptr) {
+        KeepToRasterBuffers();
         QtMessageHandler previous = qInstallMessageHandler(OpeningMessages);
         ownApp_ = std::make_unique<QApplication>(argc, argv);
         qInstallMessageHandler(previous);
