@@ -1,0 +1,195 @@
+// End-to-end harness: child processes.
+#include "harness/Process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+// The parent's environment with the changes applied, as "NAME=value" strings.
+std::vector<std::string> ChildEnvironment(const Environment& changes) {
+    std::map<std::string, std::string> values;
+    std::vector<std::string> order;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const auto eq = entry.find('=');
+        if (eq == std::string::npos) {
+            continue;
+        }
+        const std::string name = entry.substr(0, eq);
+        if (values.emplace(name, entry.substr(eq + 1)).second) {
+            order.push_back(name);
+        }
+    }
+    for (const auto& [name, value] : changes) {
+        if (!value) {
+            values.erase(name);
+        } else if (values.insert_or_assign(name, *value).second) {
+            order.push_back(name);
+        }
+    }
+    std::vector<std::string> result;
+    for (const std::string& name : order) {
+        const auto it = values.find(name);
+        if (it != values.end()) {
+            result.push_back(name + "=" + it->second);
+            values.erase(it);
+        }
+    }
+    return result;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    result.reserve(strings.size() + 1);
+    for (std::string& s : strings) {
+        result.push_back(s.data());
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
+// A path whose file name holds ".so" at its end or before a version ("libGL.so.1").
+bool IsSharedObject(const std::string& path) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    for (auto at = name.find(".so"); at != std::string::npos; at = name.find(".so", at + 1)) {
+        if (at + 3 == name.size() || name[at + 3] == '.') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Process::Process(const ProcessOptions& options) : stderrFile_(options.stderrFile) {
+    if (options.argv.empty()) {
+        throw std::runtime_error("Process: no program given");
+    }
+    std::vector<std::string> args = options.argv;
+    std::vector<std::string> env = ChildEnvironment(options.environment);
+    std::vector<char*> argp = Pointers(args);
+    std::vector<char*> envp = Pointers(env);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = options.stdoutFile.empty() ? "/dev/null" : options.stdoutFile;
+    const std::string err = options.stderrFile.empty() ? "/dev/null" : options.stderrFile;
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!options.workingDirectory.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
+    }
+    const int status =
+        posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (status != 0) {
+        pid_ = -1;
+        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(status));
+    }
+}
+
+Process::~Process() {
+    if (pid_ > 0 && !exit_) {
+        kill(pid_, SIGKILL);
+        Reap(true);
+    }
+}
+
+bool Process::Reap(bool block) {
+    if (exit_) {
+        return true;
+    }
+    int status = 0;
+    pid_t got = 0;
+    do {
+        got = waitpid(pid_, &status, block ? 0 : WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got != pid_) {
+        return false;
+    }
+    exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+}
+
+bool Process::Running() {
+    return !Reap(false);
+}
+
+std::optional<int> Process::ExitWithin(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!Reap(false)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            Reap(true);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return exit_;
+}
+
+void Process::Signal(int signal) {
+    if (Running()) {
+        kill(pid_, signal);
+    }
+}
+
+std::string Process::Stderr() const {
+    return stderrFile_.empty() ? std::string() : ReadFile(stderrFile_);
+}
+
+std::optional<int> RunToExit(const ProcessOptions& options, std::chrono::milliseconds limit) {
+    Process process(options);
+    return process.ExitWithin(limit);
+}
+
+std::vector<std::string> MappedObjects(int pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> result;
+    std::string line;
+    while (std::getline(maps, line)) {
+        // address perms offset dev inode path; the path is absent for anonymous maps
+        // and bracketed for the kernel's ([heap], [stack], [vdso]).
+        std::istringstream fields(line);
+        std::string address, perms, offset, device, inode;
+        fields >> address >> perms >> offset >> device >> inode;
+        std::string path;
+        std::getline(fields >> std::ws, path);
+        if (path.empty() || path[0] != '/' || !IsSharedObject(path)) {
+            continue;
+        }
+        if (std::find(result.begin(), result.end(), path) == result.end()) {
+            result.push_back(path);
+        }
+    }
+    return result;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace e2e
