@@ -21,12 +21,14 @@ bool pacing = true;
 // shows them.
 std::chrono::steady_clock::time_point lastFrame;
 
-// Lets the frame reach the display server. On X11 it returns once the server has
-// carried out every request made so far, the frame's image among them; on Wayland it
-// hands the frame's buffer to the compositor, which Qt would otherwise do only on
-// returning to the event loop. Neither takes an event from the queue (unlike a sync of
-// the whole application), so input made during an animation waits for the handler to
-// end. Other window systems (the offscreen one of the tests) have nothing to wait for.
+}  // namespace
+
+// On X11 it returns once the server has carried out every request made so far, the
+// frame's image among them; on Wayland it hands the frame's buffer to the compositor,
+// which Qt would otherwise do only on returning to the event loop. Neither takes an
+// event from the queue (unlike a sync of the whole application), so input made during
+// an animation waits for the handler to end. Other window systems (the offscreen one of
+// the tests) have nothing to wait for.
 void WaitForWindowSystem() {
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         if (xcb_connection_t* connection = x11->connection()) {
@@ -44,8 +46,6 @@ void WaitForWindowSystem() {
         }
     }
 }
-
-}  // namespace
 
 void SetFramePacing(bool on) {
     pacing = on;

@@ -17,6 +17,9 @@ void SetFramePacing(bool on);
 // that does not know its rate reports, counts as 60 Hz.
 std::chrono::nanoseconds FrameInterval(double refreshHz);
 
+// Lets the frames painted so far reach the display server.
+void WaitForWindowSystem();
+
 // Shows one frame of `widget`: waits for the frame's deadline while the widget is
 // visible and pacing is on, repaints the widget, and lets the frame reach the display
 // server. It takes no queued input meanwhile.
