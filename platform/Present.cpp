@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include <sys/prctl.h>
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
@@ -72,6 +73,10 @@ void PresentFrame(QWidget* widget) {
         const auto interval = FrameInterval(screen != nullptr ? screen->refreshRate() : 0.0);
         const auto now = std::chrono::steady_clock::now();
         const auto deadline = lastFrame + interval;
+        // The kernel may wake a sleeper up to its timer slack late, 50 µs by default;
+        // a frame's deadline is kept to the microsecond.
+        static const bool precise = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+        static_cast<void>(precise);
         if (deadline > now) {
             std::this_thread::sleep_until(deadline);
             lastFrame = deadline;

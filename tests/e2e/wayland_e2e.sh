@@ -4,13 +4,15 @@
 # screenshot (weston-screenshooter, which weston allows when started with --debug),
 # carries its application id, opens About as a child of the game window and closes it,
 # slides tiles with presses, and leaves through Exit with exit code 0. Input comes from the
-# driver plugin (driver/Driver.cpp), since the compositor takes none from outside.
-#   wayland_e2e.sh <varrowin> <plugin dir> <output dir>
+# driver plugin (driver/Driver.cpp), since the compositor takes none from outside. It
+# maps no part of a GPU stack (the set-up installs Mesa's drivers, as on every desktop).
+#   wayland_e2e.sh <varrowin> <plugin dir> <output dir> <gpustack>
 # Leaves start.png and about.png (the compositor's screen) in the output dir.
 set -euo pipefail
 game=$1
 plugins=$2
 out=$(mkdir -p "$3" && cd "$3" && pwd)
+gpustack=$4
 resources=$(cd "$(dirname "$0")/../../resources" && pwd)
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -109,6 +111,8 @@ board_shown() {
 poll 20 board_shown || fail "the board did not show on the Wayland screen"
 complaints=$(grep -v '^\[' "$out/stderr.txt" || true)
 [ -z "$complaints" ] || fail "Qt complained: $complaints"
+gpu=$("$gpustack" "$game_pid")
+[ -z "$gpu" ] || fail "the game maps a GPU stack: $gpu"
 # The shell ties the window to the desktop entry through the application id.
 grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org\.example\.varrowin")' "$out/stderr.txt" ||
     fail "the window carries no application id"
