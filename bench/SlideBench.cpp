@@ -219,6 +219,7 @@ int main(int argc, char** argv) {
 
     std::atomic<bool> stop{false};
     std::vector<std::thread> spinners;
+    spinners.reserve(busy);
     for (int i = 0; i < busy; ++i) {
         spinners.emplace_back([&stop] {
             while (!stop.load(std::memory_order_relaxed)) {
