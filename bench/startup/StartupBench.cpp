@@ -266,9 +266,18 @@ void Compare(const char* system, const std::vector<Program>& programs, int round
             system, programs[i].name.c_str(), e2e::Median(f.startup), e2e::Median(f.rss),
             Sum(f.cpu), e2e::Median(f.objects), e2e::Median(f.gpu), rounds);
     }
-    std::printf("%s ratio game/bare: start-up %.2f, RSS %.2f; load %.1f at the end\n\n", system,
-                e2e::Median(figures[0].startup) / e2e::Median(figures[1].startup),
-                e2e::Median(figures[0].rss) / e2e::Median(figures[1].rss), LoadAverage());
+    // The load of a shared machine drifts over a run; the two runs of a round are
+    // neighbours in time, so the median of the rounds' ratios sees the least of it.
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        ratios.push_back(figures[0].startup[round] / figures[1].startup[round]);
+    }
+    std::printf(
+        "%s ratio game/bare: start-up %.2f (of the medians), %.2f (median of the rounds' "
+        "ratios), RSS %.2f; load %.1f at the end\n\n",
+        system, e2e::Median(figures[0].startup) / e2e::Median(figures[1].startup),
+        e2e::Median(ratios), e2e::Median(figures[0].rss) / e2e::Median(figures[1].rss),
+        LoadAverage());
     std::fflush(stdout);
 }
 
