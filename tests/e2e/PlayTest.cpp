@@ -50,6 +50,20 @@ QImage SideBySide(const std::vector<QImage>& pictures) {
     return strip;
 }
 
+FrameOptions Quiet(std::chrono::milliseconds quiet) {
+    FrameOptions o;
+    o.quiet = quiet;
+    return o;
+}
+
+// The first frames' times only.
+FrameOptions FirstFrames(int count) {
+    FrameOptions o;
+    o.frames = count;
+    o.pixels = false;
+    return o;
+}
+
 enum class Input { Mouse, Key };
 
 class SlideTest : public testing::TestWithParam<Input> {};
@@ -63,6 +77,9 @@ TEST_P(SlideTest, ATileBesideTheEmptyCellSlidesInSmoothly) {
         << "a play cell shows no tile of picture 1: " << Format(before);
     const int blank = BlankOrFail(before);
     const Beside tile = BesideBlank(blank);
+    if (GetParam() == Input::Key) {
+        ASSERT_TRUE(game.X().WaitForFocus(game.Window())) << "the game window has no keyboard";
+    }
 
     FrameWatch watch(game.X(), game.Window(), game.Layout().area);
     const FrameRecord record = watch.Record(
@@ -73,7 +90,7 @@ TEST_P(SlideTest, ATileBesideTheEmptyCellSlidesInSmoothly) {
                 game.X().Key(tile.key);
             }
         },
-        {.quiet = std::chrono::milliseconds(400)});
+        Quiet(std::chrono::milliseconds(400)));
     const Cells after = BoardNow(game);
     Keep(SideBySide(record.pictures), folder, "slide.png");
 
@@ -114,9 +131,9 @@ TEST(PlayTest, TheCloseBoxDuringASlideEndsItWithZero) {
     XSession session;
     Game game(session, GameIn(TestFolder()));
     const Beside tile = BesideBlank(BlankOrFail(BoardNow(game)));
+    ASSERT_TRUE(game.X().WaitForFocus(game.Window())) << "the game window has no keyboard";
     FrameWatch watch(game.X(), game.Window(), game.Layout().area);
-    const FrameRecord record =
-        watch.Record([&] { game.X().Key(tile.key); }, {.frames = 5, .pixels = false});
+    const FrameRecord record = watch.Record([&] { game.X().Key(tile.key); }, FirstFrames(5));
     EXPECT_EQ(record.frames.size(), 5U);
     game.X().Close(game.Window());
     EXPECT_EQ(game.ExitWithin(), 0) << "the close box during a slide";

@@ -26,7 +26,8 @@ Game::Game(XSession& session, const GameOptions& options) : x_(session.X()) {
     layout_ = GameLayout::Of(Design::Read(options.resourceDir + "/designs/Unit1.dfm"),
                              Geometry().height(), options.scale);
     // The window may stand still, all black, for a moment before its first picture:
-    // it is ready once the sample view shows a picture with its black last cell.
+    // it is ready once the sample view shows a picture (its first cell is not black;
+    // what it shows is for the readers to judge).
     const bool ready = PollUntil(std::chrono::seconds(10), [&] {
         const std::optional<QImage> still = x_.WaitStill(window_, std::chrono::seconds(1));
         return still && SampleDrawn(*still);
@@ -37,8 +38,9 @@ Game::Game(XSession& session, const GameOptions& options) : x_(session.X()) {
 }
 
 bool Game::SampleDrawn(const QImage& shot) const {
-    const QRect sample = layout_.sample;
-    const int cell = GameLayout::kTile * layout_.scale;
+    // The cells' middles, a pixel clear of their edges at a fractional scale.
+    const QRect sample = layout_.sample.adjusted(1, 1, -1, -1);
+    const int cell = sample.width() / 4 - 2;
     if (!shot.rect().contains(sample)) {
         return false;
     }
@@ -52,8 +54,7 @@ bool Game::SampleDrawn(const QImage& shot) const {
         }
         return true;
     };
-    return black(QRect(sample.right() + 1 - cell, sample.bottom() + 1 - cell, cell, cell)) &&
-           !black(QRect(sample.topLeft(), QSize(cell, cell)));
+    return !black(QRect(sample.topLeft(), QSize(cell, cell)));
 }
 
 QImage Game::Still() {
@@ -62,6 +63,14 @@ QImage Game::Still() {
         throw std::runtime_error("the game window kept changing");
     }
     return *still;
+}
+
+QImage Game::Changed(const QImage& from) {
+    std::optional<QImage> changed = x_.WaitChange(window_, from);
+    if (!changed) {
+        throw std::runtime_error("the game window did not change, or kept changing");
+    }
+    return *changed;
 }
 
 std::vector<QPoint> Game::MenuBarItems(const QImage& shot) {

@@ -24,7 +24,7 @@ struct GameOptions {
     std::string outFolder;    // the game's stderr.txt goes here
     std::vector<std::string> args;
     Environment environment;  // on top of the session's
-    int scale = 1;            // the device pixel ratio the window is expected at
+    double scale = 1;         // the device pixel ratio the window is expected at
 };
 
 class Game {
@@ -33,8 +33,8 @@ class Game {
     static constexpr const char* kTitle = "Varrowin";
 
     // Starts the game and waits for its window to appear (20 s) and its first picture
-    // to settle (10 s: the window still, its sample view drawn); throws std::runtime_error when
-    // either does not happen (the game is then killed).
+    // to settle (10 s: the window still, its sample view's first cell drawn); throws
+    // std::runtime_error when either does not happen (the game is then killed).
     Game(XSession& session, const GameOptions& options);
 
     Process& Program() { return *process_; }
@@ -48,6 +48,9 @@ class Game {
     // changing for 10 s).
     QImage Shot() { return x_.Grab(window_); }
     QImage Still();
+    // The window once it has changed from `from` and stood still again (throws when it
+    // does not change, or keeps changing, for 10 s).
+    QImage Changed(const QImage& from);
 
     // A click of button 1 at a point of the window.
     void ClickAt(QPoint at) { x_.ClickAt(window_, at); }

@@ -1,36 +1,63 @@
 // End-to-end harness: the windows' geometry from their designs.
 #include "harness/Layout.h"
 
+#include <cmath>
 #include <fstream>
-#include <regex>
 #include <stdexcept>
 #include <vector>
 
 namespace e2e {
+
+namespace {
+
+// The words of a line, split at blanks, '=' and ':'.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : line + " ") {
+        if (c == ' ' || c == '\t' || c == '=' || c == ':' || c == '\r') {
+            if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+bool IsInteger(const std::string& word) {
+    const std::size_t digits = word[0] == '-' ? 1 : 0;
+    return word.size() > digits &&
+           word.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+}  // namespace
 
 Design Design::Read(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
         throw std::runtime_error("cannot read the design " + path);
     }
-    static const std::regex object(R"(^\s*(object|inherited)\s+(\w+)\s*:)");
-    static const std::regex integer(R"(^\s*([\w.]+)\s*=\s*(-?\d+)\s*$)");
-    static const std::regex end(R"(^\s*end\s*$)");
+    // "object Name: TClass" opens a component, "end" closes it; "Name = 12" is an
+    // integer property of the innermost open one.
     Design design;
     std::vector<std::string> open;
-    std::smatch m;
     for (std::string line; std::getline(in, line);) {
-        if (std::regex_search(line, m, object)) {
-            open.push_back(m[2]);
+        const std::vector<std::string> w = Words(line);
+        if (w.size() >= 2 && (w[0] == "object" || w[0] == "inherited")) {
+            open.push_back(w[1]);
             if (design.form_.empty()) {
-                design.form_ = m[2];
+                design.form_ = w[1];
             }
-        } else if (std::regex_match(line, end)) {
+        } else if (w.size() == 1 && w[0] == "end") {
             if (!open.empty()) {
                 open.pop_back();
             }
-        } else if (!open.empty() && std::regex_match(line, m, integer)) {
-            design.values_[open.back()][m[1]] = std::stoi(m[2]);
+        } else if (!open.empty() && w.size() == 2 && line.find('=') != std::string::npos &&
+                   IsInteger(w[1])) {
+            design.values_[open.back()][w[0]] = std::stoi(w[1]);
         }
     }
     return design;
@@ -57,7 +84,15 @@ QSize Design::ClientSize() const {
     return {Value(form_, "ClientWidth"), Value(form_, "ClientHeight")};
 }
 
-GameLayout GameLayout::Of(const Design& design, int windowHeight, int scale) {
+namespace {
+
+int Scaled(int logical, double scale) {
+    return static_cast<int>(std::lround(logical * scale));
+}
+
+}  // namespace
+
+GameLayout GameLayout::Of(const Design& design, int windowHeight, double scale) {
     GameLayout l;
     l.scale = scale;
     const QRect area = design.Bounds("IMG_area");
@@ -68,12 +103,12 @@ GameLayout GameLayout::Of(const Design& design, int windowHeight, int scale) {
     // them, the window as wide as the play area and its margins, as high as the
     // sample view's bottom, the status bar and a 4-pixel gap.
     l.client = QSize(kBoard + 2 * area.left(), sample.top() + kBoard + statusHeight + 4);
-    l.menuHeight = windowHeight - l.client.height() * scale;
+    l.menuHeight = windowHeight - Scaled(l.client.height(), scale);
     auto place = [&](QRect r) {
-        return QRect(r.left() * scale, l.menuHeight + r.top() * scale, r.width() * scale,
-                     r.height() * scale);
+        return QRect(Scaled(r.left(), scale), l.menuHeight + Scaled(r.top(), scale),
+                     Scaled(r.width(), scale), Scaled(r.height(), scale));
     };
-    l.menuBar = QRect(0, 0, l.client.width() * scale, l.menuHeight);
+    l.menuBar = QRect(0, 0, Scaled(l.client.width(), scale), l.menuHeight);
     l.area = place({area.topLeft(), QSize(kBoard, kBoard)});
     l.sample = place({sample.topLeft(), QSize(kBoard, kBoard)});
     l.status = place({0, l.client.height() - statusHeight, l.client.width(), statusHeight});
@@ -81,9 +116,18 @@ GameLayout GameLayout::Of(const Design& design, int windowHeight, int scale) {
     return l;
 }
 
+GameLayout GameLayout::Client(const Design& design) {
+    const int height = Of(design, 0).client.height();
+    return Of(design, height);
+}
+
+QSize GameLayout::Window() const {
+    return {Scaled(client.width(), scale), Scaled(client.height(), scale) + menuHeight};
+}
+
 QPoint GameLayout::Cell(int column, int row) const {
-    return area.topLeft() +
-           QPoint((column * kTile + kTile / 2) * scale, (row * kTile + kTile / 2) * scale);
+    return area.topLeft() + QPoint(Scaled(column * kTile + kTile / 2, scale),
+                                   Scaled(row * kTile + kTile / 2, scale));
 }
 
 AboutLayout AboutLayout::Of(const Design& design) {

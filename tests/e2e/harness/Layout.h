@@ -39,9 +39,13 @@ struct GameLayout {
     // area below the menu bar is the design's views laid out as the program does
     // (the play area and the sample view kBoard square, the window as wide as the play
     // area with its margin on both sides, the status bar at the bottom).
-    static GameLayout Of(const Design& design, int windowHeight, int scale = 1);
+    // A fractional scale (QT_SCALE_FACTOR=1.5) places things to the nearest pixel.
+    static GameLayout Of(const Design& design, int windowHeight, double scale = 1);
+    // The client area below the menu bar alone, at 1 (as a toolkit's central widget
+    // counts it): no menu bar.
+    static GameLayout Client(const Design& design);
 
-    int scale = 1;
+    double scale = 1;
     QSize client;        // below the menu bar, in logical pixels
     int menuHeight = 0;  // in device pixels
     QRect menuBar;       // the menu bar
@@ -50,7 +54,7 @@ struct GameLayout {
     QRect status;        // the status bar
     QRect reset;         // the RESET button
 
-    QSize Window() const { return {client.width() * scale, client.height() * scale + menuHeight}; }
+    QSize Window() const;
     // The middle of the play area's cell (column, row), counted from 0.
     QPoint Cell(int column, int row) const;
     QPoint Cell(int index) const { return Cell(index % 4, index / 4); }

@@ -3,7 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,24 +87,66 @@ Process::Process(const ProcessOptions& options) : stderrFile_(options.stderrFile
     std::vector<char*> argp = Pointers(args);
     std::vector<char*> envp = Pointers(env);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = options.stdoutFile.empty() ? "/dev/null" : options.stdoutFile;
-    const std::string err = options.stderrFile.empty() ? "/dev/null" : options.stderrFile;
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!options.workingDirectory.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
+    // Everything the child needs is opened here, so that a missing folder is reported
+    // as such; the child only moves the descriptors into place.
+    auto open = [&](const std::string& path, int flags) {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            throw std::runtime_error("cannot open " + path + " for " + args[0] + ": " +
+                                     std::strerror(errno));
+        }
+        return fd;
+    };
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(options.stdoutFile.empty() ? "/dev/null" : options.stdoutFile,
+                         O_WRONLY | O_CREAT | O_TRUNC);
+    const int err = open(options.stderrFile.empty() ? "/dev/null" : options.stderrFile,
+                         O_WRONLY | O_CREAT | O_TRUNC);
+    // The child reports a failed exec through this pipe, which closes on a good one.
+    int report[2] = {-1, -1};
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        throw std::runtime_error("Process: no pipe");
     }
-    const int status =
-        posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (status != 0) {
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The child ends with the test that started it, however that ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        int failure = 0;
+        if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
+            failure = errno;
+        } else {
+            execvpe(argp[0], argp.data(), envp.data());
+            failure = errno;
+        }
+        (void)!write(report[1], &failure, sizeof failure);
+        _exit(127);
+    }
+    const int forkError = errno;
+    close(report[1]);
+    close(in);
+    close(out);
+    close(err);
+    if (pid_ < 0) {
+        close(report[0]);
+        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(forkError));
+    }
+    int failure = 0;
+    ssize_t got = 0;
+    do {
+        got = read(report[0], &failure, sizeof failure);
+    } while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof failure)) {
+        Reap(true);
         pid_ = -1;
-        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(status));
+        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(failure));
     }
 }
 

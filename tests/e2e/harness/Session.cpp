@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "harness/Poll.h"
 
@@ -17,6 +18,18 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A user's own scale and style settings would move and repaint what the tests read;
+// the program runs without them unless a test sets them itself.
+Environment WithoutUserSettings(Environment environment) {
+    for (const char* name :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
+          "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_STYLE_OVERRIDE",
+          "QT_QPA_PLATFORMTHEME"}) {
+        environment.emplace_back(name, std::nullopt);
+    }
+    return environment;
+}
 
 // Stops a server politely, so that it removes its socket and lock file.
 void Stop(std::unique_ptr<Process>& server) {
@@ -107,7 +120,8 @@ XSession::~XSession() {
 }
 
 Environment XSession::ProgramEnvironment() const {
-    return {{"DISPLAY", name_}, {"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", std::nullopt}};
+    return WithoutUserSettings(
+        {{"DISPLAY", name_}, {"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", std::nullopt}});
 }
 
 // ---------------------------------------------------------------------------------
@@ -159,10 +173,10 @@ WestonSession::~WestonSession() {
 }
 
 Environment WestonSession::ProgramEnvironment() const {
-    return {{"XDG_RUNTIME_DIR", runtime_},
-            {"WAYLAND_DISPLAY", socket_},
-            {"DISPLAY", std::nullopt},
-            {"QT_QPA_PLATFORM", "wayland"}};
+    return WithoutUserSettings({{"XDG_RUNTIME_DIR", runtime_},
+                                {"WAYLAND_DISPLAY", socket_},
+                                {"DISPLAY", std::nullopt},
+                                {"QT_QPA_PLATFORM", "wayland"}});
 }
 
 QImage WestonSession::Screen() {
@@ -204,6 +218,7 @@ std::optional<QImage> WestonSession::WaitStill(std::chrono::milliseconds limit) 
     PollUntil(
         limit,
         [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             QImage now = Screen();
             const bool same = !now.isNull() && now == last;
             last = std::move(now);
@@ -212,7 +227,7 @@ std::optional<QImage> WestonSession::WaitStill(std::chrono::milliseconds limit) 
             }
             return same;
         },
-        std::chrono::milliseconds(100));
+        std::chrono::milliseconds(0));
     return still;
 }
 

@@ -34,7 +34,8 @@ class XSession {
     XSession& operator=(const XSession&) = delete;
 
     const std::string& DisplayName() const { return name_; }
-    // What a program needs to run here on Qt's X11 platform.
+    // What a program needs to run here on Qt's X11 platform, without the user's own
+    // scale and style settings (QT_SCALE_FACTOR ...), which a test may set again.
     Environment ProgramEnvironment() const;
     XDisplay& X() { return *x_; }
 
@@ -61,7 +62,8 @@ class WestonSession {
 
     const std::string& RuntimeFolder() const { return runtime_; }
     const std::string& SocketName() const { return socket_; }
-    // What a program needs to run here on Qt's Wayland platform (no DISPLAY).
+    // What a program needs to run here on Qt's Wayland platform (no DISPLAY), without
+    // the user's own scale and style settings.
     Environment ProgramEnvironment() const;
     // The compositor's screen, through weston-screenshooter, without the desktop
     // shell's panel at its top (whose clock moves); a null image when it fails.

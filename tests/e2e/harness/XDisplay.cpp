@@ -161,6 +161,33 @@ QRect XDisplay::Geometry(WindowId window) {
     return {x, y, a.width, a.height};
 }
 
+WindowId XDisplay::Focus() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus;
+}
+
+bool XDisplay::WaitForFocus(WindowId window, std::chrono::milliseconds limit) {
+    return PollUntil(limit, [&] {
+        // The focus may sit on a window inside this one; walk up to the root.
+        for (Window w = Focus(); w > PointerRoot;) {
+            if (w == window) {
+                return true;
+            }
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(display_, w, &root, &parent, &children, &count) == 0) {
+                return false;
+            }
+            XFree(children);
+            w = parent == root ? 0 : parent;
+        }
+        return false;
+    });
+}
+
 // ---------------------------------------------------------------------------------
 // Properties
 
@@ -253,16 +280,34 @@ QImage XDisplay::Grab(WindowId window, QRect area) {
 std::optional<QImage> XDisplay::WaitStill(WindowId window, std::chrono::milliseconds limit) {
     std::optional<QImage> still;
     QImage last = Grab(window);
-    PollUntil(limit, [&] {
-        QImage now = Grab(window);
-        const bool same = !now.isNull() && now == last;
-        last = std::move(now);
-        if (same) {
-            still = last;
-        }
-        return same;
-    });
+    PollUntil(
+        limit,
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            QImage now = Grab(window);
+            const bool same = !now.isNull() && now == last;
+            last = std::move(now);
+            if (same) {
+                still = last;
+            }
+            return same;
+        },
+        std::chrono::milliseconds(0));
     return still;
+}
+
+std::optional<QImage> XDisplay::WaitChange(WindowId window, const QImage& from,
+                                           std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const bool changed = PollUntil(limit, [&] {
+        const QImage now = Grab(window);
+        return !now.isNull() && now != from;
+    });
+    if (!changed) {
+        return std::nullopt;
+    }
+    return WaitStill(window, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 deadline - std::chrono::steady_clock::now()));
 }
 
 // ---------------------------------------------------------------------------------

@@ -42,6 +42,10 @@ class XDisplay {
                                           std::chrono::milliseconds limit);
     // The client area's place on the screen and its size.
     QRect Geometry(WindowId window);
+    // The window that has the keyboard focus (0 for none, or the root).
+    WindowId Focus();
+    // Waits until the window, or one inside it, has the keyboard focus.
+    bool WaitForFocus(WindowId window, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
     // --- Properties.
     bool HasProperty(WindowId window, const std::string& property);
@@ -64,6 +68,10 @@ class XDisplay {
     // returns the last; nullopt when it kept changing for the whole limit.
     std::optional<QImage> WaitStill(WindowId window,
                                     std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Waits until the window differs from `from` and then stands still, and returns it;
+    // nullopt when it did not change, or kept changing, within the limit.
+    std::optional<QImage> WaitChange(WindowId window, const QImage& from,
+                                     std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // --- Input through XTEST.
     // Moves the pointer to a point of the window's client area, or of the screen.
