@@ -7,6 +7,7 @@
 #include "platform/Control.h"
 
 class QLabel;
+class QObject;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -29,6 +30,7 @@ class TLabel : public TControl {
     std::string caption_;
     bool autoSize_ = true;
     bool sizing_ = false;
+    QObject* showHook_ = nullptr;  // measures the label when it shows; owned by label_
 };
 
 enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine };
