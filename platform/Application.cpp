@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/Palette.h"
+#include "platform/Present.h"
 #include "platform/QtBridge.h"
 #include "platform/RasterOnly.h"
 #include "platform/WindowHints.h"
@@ -72,8 +73,9 @@ TApplication::~TApplication() {
     }
 }
 
-void TApplication::Initialize() {
-    // The program's icon, at every size it is stored in, becomes every window's icon.
+namespace {
+// The program's icon, at every size it is stored in, becomes every window's icon.
+void UseProgramIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 128}) {
         QString file = QString(":/icon/varrowin-%1.png").arg(size);
@@ -84,6 +86,11 @@ void TApplication::Initialize() {
     if (!icon.isNull()) {
         QApplication::setWindowIcon(icon);
     }
+}
+}  // namespace
+
+void TApplication::Initialize() {
+    iconPending_ = true;
 }
 
 void TApplication::SetTitle(const std::string& title) {
@@ -106,6 +113,16 @@ void TApplication::FormCreated(TForm* form) {
 }
 
 void TApplication::Run() {
+    if (iconPending_) {
+        // Decoding the icon's pictures need not delay the first frame: the window
+        // manager learns them a moment after the window appears.
+        iconPending_ = false;
+        if (mainForm_ != nullptr) {
+            AfterFirstFrame(mainForm_->Window(), UseProgramIcon);
+        } else {
+            UseProgramIcon();
+        }
+    }
     if (mainForm_ != nullptr && !Terminated()) {
         mainForm_->Show();
     }

@@ -25,6 +25,7 @@ class TApplication : public TComponent {
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
+    // Gives every window the program's icon, from the main form's first frame on.
     void Initialize();
 
     // Creates a form owned by this object. The reference is set before the form's
@@ -67,6 +68,7 @@ class TApplication : public TComponent {
     std::unique_ptr<QApplication> ownApp_;
     std::string title_;
     TForm* mainForm_ = nullptr;
+    bool iconPending_ = false;  // Initialize asked for the program's icon
 };
 
 // The application object, set by the process entry for the length of the run.

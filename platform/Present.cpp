@@ -5,6 +5,7 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
@@ -46,6 +47,36 @@ void WaitForWindowSystem() {
             wl_display_flush(static_cast<wl_display*>(display));
         }
     }
+}
+
+namespace {
+class FirstFrameWatch : public QObject {
+  public:
+    FirstFrameWatch(QWidget* window, std::function<void()> job)
+        : QObject(window), job_(std::move(job)) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), [job = std::move(job_)] {
+                WaitForWindowSystem();
+                job();
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> job_;
+};
+}  // namespace
+
+void AfterFirstFrame(QWidget* window, std::function<void()> job) {
+    new FirstFrameWatch(window, std::move(job));
 }
 
 void SetFramePacing(bool on) {

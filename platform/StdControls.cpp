@@ -362,38 +362,9 @@ TMemo::TMemo(TComponent* Owner) : TControl(Owner), edit_(new PlainTextEdit) {
     SetScrollBars(ssNone);
 }
 
-namespace {
-// Runs a job once, on the turn of the event loop after `window` first paints, once
-// that frame has reached the display server (which Qt would let it do only when the
-// event loop next waits).
-class AfterFirstPaint : public QObject {
-  public:
-    AfterFirstPaint(QWidget* window, std::function<void()> job)
-        : QObject(window), job_(std::move(job)) {
-        window->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, parent(), [job = std::move(job_)] {
-                WaitForWindowSystem();
-                job();
-            });
-            deleteLater();
-        }
-        return false;
-    }
-
-  private:
-    std::function<void()> job_;
-};
-}  // namespace
-
 void TMemo::PrepareFonts(const std::string& sample) {
     QPlainTextEdit* edit = edit_;
-    new AfterFirstPaint(edit->window(), [edit, text = ToQString(sample)] {
+    AfterFirstFrame(edit->window(), [edit, text = ToQString(sample)] {
         // Laying the text out resolves the font and its fallbacks for these characters.
         QTextLayout layout(text, edit->font());
         layout.beginLayout();
