@@ -8,7 +8,7 @@ play_packages=(cmake g++ make qt6-base-dev qt6-base-private-dev libxcb1-dev libw
                qt6-wayland qt6-wayland-dev fonts-liberation fonts-dejavu-core)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev
                xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
-               clang-tidy x11-xserver-utils x11-utils openbox weston
+               clang-tidy openbox weston
                dpkg-dev file desktop-file-utils appstream lintian
                # Mesa's drivers, as on every desktop: the end-to-end tests check that
                # the game maps none of them, which means something only where they are.

@@ -65,6 +65,19 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return result;
 }
 
+// A descriptor closed when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int d) : fd(d) {}
+    ~Descriptor() {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
 // A path whose file name holds ".so" at its end or before a version ("libGL.so.1").
 bool IsSharedObject(const std::string& path) {
     const std::string name = path.substr(path.rfind('/') + 1);
@@ -97,11 +110,11 @@ Process::Process(const ProcessOptions& options) : stderrFile_(options.stderrFile
         }
         return fd;
     };
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(options.stdoutFile.empty() ? "/dev/null" : options.stdoutFile,
-                         O_WRONLY | O_CREAT | O_TRUNC);
-    const int err = open(options.stderrFile.empty() ? "/dev/null" : options.stderrFile,
-                         O_WRONLY | O_CREAT | O_TRUNC);
+    const Descriptor in(open("/dev/null", O_RDONLY));
+    const Descriptor out(open(options.stdoutFile.empty() ? "/dev/null" : options.stdoutFile,
+                              O_WRONLY | O_CREAT | O_TRUNC));
+    const Descriptor err(open(options.stderrFile.empty() ? "/dev/null" : options.stderrFile,
+                              O_WRONLY | O_CREAT | O_TRUNC));
     // The child reports a failed exec through this pipe, which closes on a good one.
     int report[2] = {-1, -1};
     if (pipe2(report, O_CLOEXEC) != 0) {
@@ -115,9 +128,9 @@ Process::Process(const ProcessOptions& options) : stderrFile_(options.stderrFile
         if (getppid() != parent) {
             _exit(127);
         }
-        dup2(in, STDIN_FILENO);
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
+        dup2(in.fd, STDIN_FILENO);
+        dup2(out.fd, STDOUT_FILENO);
+        dup2(err.fd, STDERR_FILENO);
         int failure = 0;
         if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
             failure = errno;
@@ -130,9 +143,6 @@ Process::Process(const ProcessOptions& options) : stderrFile_(options.stderrFile
     }
     const int forkError = errno;
     close(report[1]);
-    close(in);
-    close(out);
-    close(err);
     if (pid_ < 0) {
         close(report[0]);
         throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(forkError));
