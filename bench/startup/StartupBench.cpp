@@ -269,6 +269,7 @@ void Compare(const char* system, const std::vector<Program>& programs, int round
     // The load of a shared machine drifts over a run; the two runs of a round are
     // neighbours in time, so the median of the rounds' ratios sees the least of it.
     std::vector<double> ratios;
+    ratios.reserve(rounds);
     for (int round = 0; round < rounds; ++round) {
         ratios.push_back(figures[0].startup[round] / figures[1].startup[round]);
     }
