@@ -114,10 +114,12 @@ void TApplication::FormCreated(TForm* form) {
 
 void TApplication::Run() {
     if (iconPending_) {
-        // Decoding the icon's pictures need not delay the first frame: the window
-        // manager learns them a moment after the window appears.
+        // On X11, decoding the icon's pictures need not delay the first frame: the
+        // window manager learns them a moment after the window appears. Elsewhere the
+        // window's own decorations show the icon from the first frame on, and Qt's
+        // Wayland decorations would not redraw for a later one.
         iconPending_ = false;
-        if (mainForm_ != nullptr) {
+        if (mainForm_ != nullptr && QGuiApplication::platformName() == "xcb") {
             AfterFirstFrame(mainForm_->Window(), UseProgramIcon);
         } else {
             UseProgramIcon();
