@@ -85,6 +85,13 @@ void UseProgramIcon() {
     }
     if (!icon.isNull()) {
         QApplication::setWindowIcon(icon);
+        // Decorations that Qt draws itself (on Wayland) take a new icon at the window's
+        // next frame.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible()) {
+                window->update();
+            }
+        }
     }
 }
 }  // namespace
@@ -114,12 +121,10 @@ void TApplication::FormCreated(TForm* form) {
 
 void TApplication::Run() {
     if (iconPending_) {
-        // On X11, decoding the icon's pictures need not delay the first frame: the
-        // window manager learns them a moment after the window appears. Elsewhere the
-        // window's own decorations show the icon from the first frame on, and Qt's
-        // Wayland decorations would not redraw for a later one.
+        // Decoding the icon's pictures need not delay the first frame: the window
+        // manager, or Qt's own decorations on Wayland, show it a moment later.
         iconPending_ = false;
-        if (mainForm_ != nullptr && QGuiApplication::platformName() == "xcb") {
+        if (mainForm_ != nullptr) {
             AfterFirstFrame(mainForm_->Window(), UseProgramIcon);
         } else {
             UseProgramIcon();

@@ -25,8 +25,8 @@ class TApplication : public TComponent {
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
-    // Gives every window the program's icon (on X11 from just after the main form's
-    // first frame, elsewhere from its first frame on).
+    // Gives every window the program's icon, from just after the main form's first
+    // frame on.
     void Initialize();
 
     // Creates a form owned by this object. The reference is set before the form's
