@@ -37,6 +37,10 @@ constexpr std::array<ArrowKey, 4> ArrowKeys{{
     {KeyDown, "下（キー押）", Direction::Up, Direction::Down, Direction::Down, Direction::Up},
 }};
 
+constexpr const char* OtherKeyLine = "キー押";
+constexpr const char* ResultLine = "結果";
+constexpr const char* CompleteLine = "○完成！！";
+
 }  // namespace
 
 Plan PlanPress(const Grid& board, std::int32_t completed, std::int32_t x, std::int32_t y) {
@@ -84,16 +88,27 @@ Plan PlanKey(const Grid& board, std::int32_t completed, std::int32_t keyMode, st
         }
         return plan;
     }
-    plan.lines.emplace_back("キー押");
+    plan.lines.emplace_back(OtherKeyLine);
     return plan;
+}
+
+std::string LogSample() {
+    std::string sample = "X:Y0123456789";
+    for (const PressTest& test : PressTests) {
+        sample += test.line;
+    }
+    for (const ArrowKey& arrow : ArrowKeys) {
+        sample += arrow.line;
+    }
+    return sample + OtherKeyLine + ResultLine + CompleteLine;
 }
 
 Completion CompletionStep(const Grid& board) {
     Completion step;
     const std::int32_t r = IsComplete(board);
-    step.lines.push_back("結果" + std::to_string(r));
+    step.lines.push_back(ResultLine + std::to_string(r));
     if (r == 1) {
-        step.lines.emplace_back("○完成！！");
+        step.lines.emplace_back(CompleteLine);
         step.complete = true;
     }
     return step;

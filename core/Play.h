@@ -56,4 +56,8 @@ struct Completion {
 };
 Completion CompletionStep(const Grid& board);
 
+// Every character that the lines above can hold, in one string: what the log must have
+// fonts for.
+std::string LogSample();
+
 }  // namespace core

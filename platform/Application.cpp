@@ -10,7 +10,9 @@
 #include <cstdlib>
 
 #include "platform/Palette.h"
+#include "platform/Present.h"
 #include "platform/QtBridge.h"
+#include "platform/RasterOnly.h"
 #include "platform/WindowHints.h"
 
 TApplication* Application = nullptr;
@@ -49,6 +51,7 @@ void SetErrorBoxHook(std::function<void(const std::string&, const std::string&)>
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     if (QCoreApplication::instance() == nullptr) {
+        KeepToRasterBuffers();
         QtMessageHandler previous = qInstallMessageHandler(OpeningMessages);
         ownApp_ = std::make_unique<QApplication>(argc, argv);
         qInstallMessageHandler(previous);
@@ -70,8 +73,9 @@ TApplication::~TApplication() {
     }
 }
 
-void TApplication::Initialize() {
-    // The program's icon, at every size it is stored in, becomes every window's icon.
+namespace {
+// The program's icon, at every size it is stored in, becomes every window's icon.
+void UseProgramIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 128}) {
         QString file = QString(":/icon/varrowin-%1.png").arg(size);
@@ -81,7 +85,19 @@ void TApplication::Initialize() {
     }
     if (!icon.isNull()) {
         QApplication::setWindowIcon(icon);
+        // Decorations that Qt draws itself (on Wayland) take a new icon at the window's
+        // next frame.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible()) {
+                window->update();
+            }
+        }
     }
+}
+}  // namespace
+
+void TApplication::Initialize() {
+    iconPending_ = true;
 }
 
 void TApplication::SetTitle(const std::string& title) {
@@ -104,6 +120,16 @@ void TApplication::FormCreated(TForm* form) {
 }
 
 void TApplication::Run() {
+    if (iconPending_) {
+        // Decoding the icon's pictures need not delay the first frame: the window
+        // manager, or Qt's own decorations on Wayland, show it a moment later.
+        iconPending_ = false;
+        if (mainForm_ != nullptr) {
+            AfterFirstFrame(mainForm_->Window(), UseProgramIcon);
+        } else {
+            UseProgramIcon();
+        }
+    }
     if (mainForm_ != nullptr && !Terminated()) {
         mainForm_->Show();
     }

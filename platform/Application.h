@@ -20,10 +20,13 @@ class TApplication : public TComponent {
   public:
     // Opens the display. Without one, says so in one line on stderr and ends the
     // process with exit code 1. When a Qt application object exists already (as in
-    // tests), uses that one. System colours are read from its palette from now on.
+    // tests), uses that one. System colours are read from its palette from now on. The
+    // windows draw with the CPU only (platform/RasterOnly.h).
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
+    // Gives every window the program's icon, from just after the main form's first
+    // frame on.
     void Initialize();
 
     // Creates a form owned by this object. The reference is set before the form's
@@ -66,6 +69,7 @@ class TApplication : public TComponent {
     std::unique_ptr<QApplication> ownApp_;
     std::string title_;
     TForm* mainForm_ = nullptr;
+    bool iconPending_ = false;  // Initialize asked for the program's icon
 };
 
 // The application object, set by the process entry for the length of the run.

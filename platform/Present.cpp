@@ -5,11 +5,13 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
 
+#include <sys/prctl.h>
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
@@ -21,12 +23,14 @@ bool pacing = true;
 // shows them.
 std::chrono::steady_clock::time_point lastFrame;
 
-// Lets the frame reach the display server. On X11 it returns once the server has
-// carried out every request made so far, the frame's image among them; on Wayland it
-// hands the frame's buffer to the compositor, which Qt would otherwise do only on
-// returning to the event loop. Neither takes an event from the queue (unlike a sync of
-// the whole application), so input made during an animation waits for the handler to
-// end. Other window systems (the offscreen one of the tests) have nothing to wait for.
+}  // namespace
+
+// On X11 it returns once the server has carried out every request made so far, the
+// frame's image among them; on Wayland it hands the frame's buffer to the compositor,
+// which Qt would otherwise do only on returning to the event loop. Neither takes an
+// event from the queue (unlike a sync of the whole application), so input made during
+// an animation waits for the handler to end. Other window systems (the offscreen one of
+// the tests) have nothing to wait for.
 void WaitForWindowSystem() {
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         if (xcb_connection_t* connection = x11->connection()) {
@@ -45,7 +49,35 @@ void WaitForWindowSystem() {
     }
 }
 
+namespace {
+class FirstFrameWatch : public QObject {
+  public:
+    FirstFrameWatch(QWidget* window, std::function<void()> job)
+        : QObject(window), job_(std::move(job)) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), [job = std::move(job_)] {
+                WaitForWindowSystem();
+                job();
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> job_;
+};
 }  // namespace
+
+void AfterFirstFrame(QWidget* window, std::function<void()> job) {
+    new FirstFrameWatch(window, std::move(job));
+}
 
 void SetFramePacing(bool on) {
     pacing = on;
@@ -72,6 +104,10 @@ void PresentFrame(QWidget* widget) {
         const auto interval = FrameInterval(screen != nullptr ? screen->refreshRate() : 0.0);
         const auto now = std::chrono::steady_clock::now();
         const auto deadline = lastFrame + interval;
+        // The kernel may wake a sleeper up to its timer slack late, 50 µs by default;
+        // a frame's deadline is kept to the microsecond.
+        static const bool precise = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+        static_cast<void>(precise);
         if (deadline > now) {
             std::this_thread::sleep_until(deadline);
             lastFrame = deadline;

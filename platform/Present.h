@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 class QWidget;
 
@@ -16,6 +17,14 @@ void SetFramePacing(bool on);
 // (60 Hz: 5.56 ms; 144 Hz: 6.94 ms; 240 Hz: 4.17 ms). A rate below 1 Hz, which a screen
 // that does not know its rate reports, counts as 60 Hz.
 std::chrono::nanoseconds FrameInterval(double refreshHz);
+
+// Lets the frames painted so far reach the display server.
+void WaitForWindowSystem();
+
+// Runs `job` once, on the turn of the event loop after `window` first paints, once that
+// frame has reached the display server (which Qt would let it do only when the event
+// loop next waits): for work that the first frame need not wait for.
+void AfterFirstFrame(QWidget* window, std::function<void()> job);
 
 // Shows one frame of `widget`: waits for the frame's deadline while the widget is
 // visible and pacing is on, repaints the widget, and lets the frame reach the display

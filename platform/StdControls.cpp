@@ -11,11 +11,36 @@
 #include <QStatusBar>
 #include <QStyleHints>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <functional>
 
+#include "platform/Present.h"
 #include "platform/QtBridge.h"
 
 // ---------------------------------------------------------------------------------
 // Label
+
+namespace {
+// Calls a job each time `widget` is shown, for as long as the hook lives.
+class ShowHook : public QObject {
+  public:
+    ShowHook(QWidget* widget, std::function<void()> job) : QObject(widget), job_(std::move(job)) {
+        widget->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            job_();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> job_;
+};
+}  // namespace
 
 TLabel::TLabel(TComponent* Owner) : TControl(Owner), label_(new QLabel) {
     label_->setTextFormat(Qt::PlainText);
@@ -37,6 +62,15 @@ void TLabel::SetAutoSize(bool autoSize) {
 
 void TLabel::BoundsChanged() {
     if (!autoSize_ || sizing_) {
+        return;
+    }
+    // A label that is not on the screen keeps the size it has (a design gives the
+    // measured one) and measures itself when it shows: the fonts of a window that is
+    // never opened are never loaded.
+    if (!label_->isVisible()) {
+        if (showHook_ == nullptr) {
+            showHook_ = new ShowHook(label_, [this] { BoundsChanged(); });
+        }
         return;
     }
     // The text's own extent: its advance across, the font's line height down.
@@ -326,6 +360,17 @@ TMemo::TMemo(TComponent* Owner) : TControl(Owner), edit_(new PlainTextEdit) {
     SetWidget(edit_);
     SetTabStop(true);
     SetScrollBars(ssNone);
+}
+
+void TMemo::PrepareFonts(const std::string& sample) {
+    QPlainTextEdit* edit = edit_;
+    AfterFirstFrame(edit->window(), [edit, text = ToQString(sample)] {
+        // Laying the text out resolves the font and its fallbacks for these characters.
+        QTextLayout layout(text, edit->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+    });
 }
 
 void TMemo::SetScrollBars(TScrollStyle style) {

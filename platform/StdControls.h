@@ -7,6 +7,7 @@
 #include "platform/Control.h"
 
 class QLabel;
+class QObject;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -29,6 +30,7 @@ class TLabel : public TControl {
     std::string caption_;
     bool autoSize_ = true;
     bool sizing_ = false;
+    QObject* showHook_ = nullptr;  // measures the label when it shows; owned by label_
 };
 
 enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine };
@@ -120,6 +122,10 @@ class TMemo : public TControl {
 
     explicit TMemo(TComponent* Owner);
     TStrings* Lines() { return &lines_; }
+    // Loads, once its window has shown its first frame, the fonts that the
+    // characters of `sample` need in the memo's font, so that the first line added
+    // costs no more than any later one and the first frame waits for none of it.
+    void PrepareFonts(const std::string& sample);
     TScrollStyle ScrollBars() const { return scrollBars_; }
     void SetScrollBars(TScrollStyle style);
     bool SetProperty(const std::string& name, const DesignValue& value) override;

@@ -5,13 +5,16 @@
 set -euo pipefail
 
 play_packages=(cmake g++ make qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
-               qt6-wayland fonts-liberation fonts-dejavu-core)
+               qt6-wayland qt6-wayland-dev fonts-liberation fonts-dejavu-core)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev
                xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
                clang-tidy openbox weston
                dpkg-dev file desktop-file-utils appstream lintian
                orca speech-dispatcher speech-dispatcher-audio-plugins dbus-daemon at-spi2-core
-               python3-pyatspi)
+               python3-pyatspi
+               # Mesa's drivers, as on every desktop: the end-to-end tests check that
+               # the game maps none of them, which means something only where they are.
+               libgl1-mesa-dri)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;

@@ -34,12 +34,16 @@ forbid platform "ui/|graphics/|core/" "includes a layer above it"
 
 # An include without a folder prefix could be found anywhere on the include path: it
 # must name a header beside the including file. The header that the build generates
-# with the product's name and version is ui/'s alone.
+# with the product's name and version is ui/'s alone; moc's output for a source file
+# (File.moc for File.cpp) is generated beside nothing.
 for folder in core graphics ui platform; do
     while IFS=: read -r file line text; do
         [ -n "$file" ] || continue
         name=$(sed -E "s/$include\"([^\"]*)\".*/\1/" <<<"$text")
         if [ "$name" = Version.h ] && [ "$folder" = ui ]; then
+            continue
+        fi
+        if [ "$name" = "$(basename "$file" .cpp).moc" ]; then
             continue
         fi
         if [ ! -f "$(dirname "$file")/$name" ]; then

@@ -36,6 +36,9 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     DesignBindings bindings("TForm1");
     Publish(bindings);
     LoadDesign(*this, "Unit1.dfm", bindings);
+    // The log's first line costs no more than any other: its fonts are loaded as soon as
+    // the window has drawn its first frame.
+    Memo1->PrepareFonts(core::LogSample());
     DoneText = "";
 }
 

@@ -1,5 +1,6 @@
 // Start-up baseline: a bare Qt Widgets program with a menu bar, a status bar and two
-// 128×128 image views, the least any program of the game's shape must do.
+// 128×128 image views, the least any program of the game's shape must do. Like the
+// game, it keeps to buffers that the CPU fills, so that no GPU driver is loaded.
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -9,7 +10,10 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "platform/RasterOnly.h"
+
 int main(int argc, char** argv) {
+    KeepToRasterBuffers();
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle("Baseline");

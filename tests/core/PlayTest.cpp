@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,51 @@ TEST(CompletionStep, ReportsTheResultAndTheCompletion) {
     const core::Completion notYet = core::CompletionStep(BlankAt({3, 4}));
     EXPECT_EQ(notYet.lines, (Lines{"結果0"}));
     EXPECT_FALSE(notYet.complete);
+}
+
+// The characters of UTF-8 text, each as its bytes.
+std::set<std::string> CharactersOf(const std::string& text) {
+    std::set<std::string> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        while (i + length < text.size() &&
+               (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
+            ++length;
+        }
+        characters.insert(text.substr(i, length));
+        i += length;
+    }
+    return characters;
+}
+
+TEST(LogSample, HoldsEveryCharacterOfEveryLine) {
+    const std::set<std::string> sample = CharactersOf(core::LogSample());
+    Lines lines;
+    for (int column = 1; column <= 4; ++column) {
+        for (int row = 1; row <= 4; ++row) {
+            const Grid board = BlankAt({column, row});
+            for (int cell = 0; cell < 16; ++cell) {
+                const core::Plan plan = core::PlanPress(board, 0, cell % 4 * 32, cell / 4 * 32);
+                lines.insert(lines.end(), plan.lines.begin(), plan.lines.end());
+            }
+            for (int mode : {0, 1}) {
+                for (std::uint16_t key : {0x25, 0x26, 0x27, 0x28, 0x41}) {
+                    const core::Plan plan = core::PlanKey(board, 0, mode, key);
+                    lines.insert(lines.end(), plan.lines.begin(), plan.lines.end());
+                }
+            }
+            const core::Completion step = core::CompletionStep(board);
+            lines.insert(lines.end(), step.lines.begin(), step.lines.end());
+        }
+    }
+    for (const std::string& line : core::CompletionStep(Solved()).lines) {
+        lines.push_back(line);
+    }
+    for (const std::string& line : lines) {
+        for (const std::string& character : CharactersOf(line)) {
+            EXPECT_EQ(sample.count(character), 1U) << "'" << character << "' of " << line;
+        }
+    }
 }
 
 }  // namespace

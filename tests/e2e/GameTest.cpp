@@ -1,6 +1,7 @@
 // End-to-end: the game starts on a private X server with its board and sample view,
-// and ends with exit code 0 through the close box and through Exit; without any
-// display it says so in one line and fails cleanly.
+// drawn without any GPU driver mapped (the suite's set-up installs Mesa's, as on every
+// desktop), and ends with exit code 0 through the close box and through Exit; without
+// any display it says so in one line and fails cleanly.
 #include <algorithm>
 
 #include "E2eTest.h"
@@ -32,6 +33,7 @@ TEST(GameTest, StartsWithItsBoardAndEndsThroughTheCloseBox) {
     }
     EXPECT_EQ(problems, "");
     EXPECT_EQ(game.SampleProblems(shot, picture), "");
+    EXPECT_EQ(JoinedLines(GpuStackObjects(game.Program().Pid())), "");
 
     game.X().Close(game.Window());
     EXPECT_EQ(game.ExitWithin(), 0) << "the close box";

@@ -3,7 +3,8 @@
 // screenshot, carries its application id, opens About as a child of the game window
 // and closes it, slides a tile with presses, and leaves through Exit with exit code 0.
 // Input comes from the driver plugin, since the compositor takes none from outside.
-// Leaves start.png, about.png and slid.png (the compositor's screen) for a person to
+// It maps no part of a GPU stack (the set-up installs Mesa's drivers, as on every
+// desktop). Leaves start.png, about.png and slid.png (the compositor's screen) for a person to
 // look at.
 #include <cctype>
 #include <sstream>
@@ -90,6 +91,8 @@ TEST(WaylandTest, TheBoardAboutASlideAndExit) {
     Keep(start, folder, "start.png");
     ASSERT_EQ(problems, "") << "the board on the Wayland screen";
     EXPECT_EQ(Complaints(game.Stderr()), "") << "Qt complained";
+    // Drawn with the CPU alone: no part of a GPU stack, though Mesa's drivers are there.
+    EXPECT_EQ(JoinedLines(GpuStackObjects(game.Pid())), "");
     // The shell ties the window to the desktop entry through the application id.
     EXPECT_NE(ObjectWith(game.Stderr(), "xdg_toplevel@", ".set_app_id(\"org.example.varrowin\")"),
               "")

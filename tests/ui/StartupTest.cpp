@@ -112,7 +112,8 @@ TEST_F(Startup, TextsTitlesAndFonts) {
         EXPECT_EQ(Form1->Memo1->Font()->Name(), "ＭＳ ゴシック");
         EXPECT_EQ(Form1->Memo1->Widget()->font().pixelSize(), 12);
         EXPECT_TRUE(Form1->MM01->Action()->font().bold());
-        EXPECT_FALSE(QApplication::windowIcon().isNull());
+        // The icon comes once the window has shown its first frame.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
     });
 }
 

@@ -15,6 +15,7 @@
 #include "harness/Driver.h"
 #include "harness/Frames.h"
 #include "harness/Game.h"
+#include "harness/GpuStack.h"
 #include "harness/Layout.h"
 #include "harness/Poll.h"
 #include "harness/Process.h"

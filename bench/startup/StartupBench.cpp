@@ -1,0 +1,312 @@
+// Start-up benchmark: the game against a bare Qt program of the same shape (Baseline.cpp),
+// run in turns in the same session, on X11 (a private Xvfb) and on Wayland (weston
+// headless). For each run: the time from exec until the window shows its first picture
+// (X11: mapped with both black cells drawn; Wayland: the first buffer the compositor
+// received for a window), the resident memory two seconds later, the CPU time over the
+// next two idle seconds, the shared objects mapped and those of a GPU stack.
+//   startup_bench <game> <bare program> [rounds]
+// Prints each run, then the medians and the ratios of the game to the bare program.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness/Harness.h"
+
+// Xlib after Qt: its macros (Status, None ...) would break Qt's headers.
+#include <X11/Xlib.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+struct Run {
+    double startupMs = 0;
+    long rssKib = 0;
+    double idleCpuMs = 0;
+    int objects = 0;
+    int gpuObjects = 0;
+};
+
+struct Program {
+    std::string name;   // as printed
+    std::string path;   // the executable
+    std::string title;  // its window's title
+};
+
+long ResidentKib(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+// User and system time of all the process's threads so far.
+double CpuMs(int pid) {
+    const std::string all = e2e::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto close = all.rfind(')');
+    if (close == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(all.substr(close + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) {
+        fields >> skip;  // state .. cmajflt
+    }
+    long utime = 0;
+    long stime = 0;
+    fields >> utime >> stime;
+    return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double LoadAverage() {
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
+// What every run measures once its first picture is shown at `shown`; then ends it.
+Run Settle(e2e::Process& process, Clock::time_point start, Clock::time_point shown) {
+    Run run;
+    run.startupMs = std::chrono::duration<double, std::milli>(shown - start).count();
+    std::this_thread::sleep_until(shown + std::chrono::seconds(2));
+    run.rssKib = ResidentKib(process.Pid());
+    const double before = CpuMs(process.Pid());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    run.idleCpuMs = CpuMs(process.Pid()) - before;
+    run.objects = static_cast<int>(e2e::MappedObjects(process.Pid()).size());
+    run.gpuObjects = static_cast<int>(e2e::GpuStackObjects(process.Pid()).size());
+    process.Signal(SIGTERM);
+    process.ExitWithin(std::chrono::seconds(5));
+    return run;
+}
+
+// ---------------------------------------------------------------------------------
+// X11: exec until the window is mapped with two 32x32 black areas drawn (the empty cells
+// of the game's two board views; the bare program's views are black all over).
+
+long BlackPixels(const QImage& shot) {
+    long count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if ((shot.pixel(x, y) & 0xFFFFFFU) == 0) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+Run RunOnX11(e2e::XSession& session, const Program& program) {
+    e2e::XDisplay& x = session.X();
+    Display* display = x.Handle();
+    XSelectInput(display, x.Root(), SubstructureNotifyMask);
+    XSync(display, True);  // and drop what came before
+
+    e2e::ProcessOptions options;
+    options.argv = {program.path};
+    options.environment = session.ProgramEnvironment();
+    const auto start = Clock::now();
+    e2e::Process process(options);
+    e2e::WindowId window = 0;
+    const auto limit = start + std::chrono::seconds(20);
+    while (window == 0) {
+        if (XPending(display) == 0) {
+            pollfd ready{ConnectionNumber(display), POLLIN, 0};
+            if (Clock::now() > limit) {
+                throw std::runtime_error(program.name + ": no window mapped");
+            }
+            poll(&ready, 1, 100);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify &&
+            x.Text(event.xmap.window, "WM_NAME").value_or("") == program.title) {
+            window = event.xmap.window;
+        }
+    }
+    while (BlackPixels(x.Grab(window)) < 2L * 32 * 32) {
+        if (Clock::now() > limit) {
+            throw std::runtime_error(program.name + ": its window was never drawn");
+        }
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    const auto shown = Clock::now();
+    XSelectInput(display, x.Root(), NoEventMask);
+    return Settle(process, start, shown);
+}
+
+// ---------------------------------------------------------------------------------
+// Wayland: exec until the compositor receives the first buffer attached to a surface,
+// from its protocol log (weston-debug proto), whose lines begin with the local time to
+// the millisecond: "[2026-12-18 17:01:17.824][proto] client 0x… rq wl_surface@7.attach(wl_buffer@3,
+// 0, 0)".
+
+class ProtocolLog {
+  public:
+    explicit ProtocolLog(e2e::WestonSession& weston)
+        : file_(weston.RuntimeFolder() + "/proto.log") {
+        e2e::ProcessOptions options;
+        options.argv = {"weston-debug", "proto"};
+        options.environment = weston.ProgramEnvironment();
+        options.stdoutFile = file_;
+        reader_ = std::make_unique<e2e::Process>(options);
+        std::this_thread::sleep_for(milliseconds(300));  // subscribed
+    }
+    ~ProtocolLog() { reader_->Signal(SIGTERM); }
+    ProtocolLog(const ProtocolLog&) = delete;
+    ProtocolLog& operator=(const ProtocolLog&) = delete;
+
+    std::size_t Size() const { return e2e::ReadFile(file_).size(); }
+
+    // The wall-clock time of the first buffer attached after `from` (a Size()), if any.
+    std::optional<std::chrono::system_clock::time_point> FirstAttach(std::size_t from) const {
+        std::istringstream lines(e2e::ReadFile(file_).substr(from));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.find(".attach(wl_buffer@") == std::string::npos || line.size() < 25) {
+                continue;
+            }
+            std::tm local{};
+            std::istringstream stamp(line.substr(1, 19));
+            stamp >> std::get_time(&local, "%Y-%m-%d %H:%M:%S");
+            if (stamp.fail()) {
+                continue;
+            }
+            local.tm_isdst = -1;
+            const int ms = std::stoi(line.substr(21, 3));
+            return std::chrono::system_clock::from_time_t(std::mktime(&local)) + milliseconds(ms);
+        }
+        return std::nullopt;
+    }
+
+  private:
+    std::string file_;
+    std::unique_ptr<e2e::Process> reader_;
+};
+
+Run RunOnWayland(e2e::WestonSession& weston, const ProtocolLog& log, const Program& program) {
+    e2e::ProcessOptions options;
+    options.argv = {program.path};
+    options.environment = weston.ProgramEnvironment();
+    const std::size_t from = log.Size();
+    const auto startWall = std::chrono::system_clock::now();
+    const auto start = Clock::now();
+    e2e::Process process(options);
+    std::optional<std::chrono::system_clock::time_point> attached;
+    if (!e2e::PollUntil(
+            std::chrono::seconds(20),
+            [&] { return (attached = log.FirstAttach(from)).has_value(); }, milliseconds(5))) {
+        throw std::runtime_error(program.name + ": no buffer reached the compositor");
+    }
+    // The log counts whole milliseconds; exec is placed on the same clock.
+    const auto shown = start + std::chrono::duration_cast<Clock::duration>(*attached - startWall);
+    return Settle(process, start, shown);
+}
+
+// ---------------------------------------------------------------------------------
+
+struct Figures {
+    std::vector<double> startup, rss, cpu, objects, gpu;
+    void Add(const Run& r) {
+        startup.push_back(r.startupMs);
+        rss.push_back(static_cast<double>(r.rssKib));
+        cpu.push_back(r.idleCpuMs);
+        objects.push_back(r.objects);
+        gpu.push_back(r.gpuObjects);
+    }
+};
+
+double Sum(const std::vector<double>& values) {
+    double sum = 0;
+    for (double v : values) {
+        sum += v;
+    }
+    return sum;
+}
+
+template <class RunOne>
+void Compare(const char* system, const std::vector<Program>& programs, int rounds, RunOne runOne) {
+    std::printf("%s, load %.1f at the start\n", system, LoadAverage());
+    std::vector<Figures> figures(programs.size());
+    for (int round = 0; round < rounds; ++round) {
+        // Each round in the other order, so that neither program always runs warmer.
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            const std::size_t i = round % 2 == 0 ? k : programs.size() - 1 - k;
+            const Run r = runOne(programs[i]);
+            figures[i].Add(r);
+            std::printf(
+                "  %-8s %6.1f ms  %6ld KiB  idle CPU %3.0f ms  %d objects, %d of a GPU stack\n",
+                programs[i].name.c_str(), r.startupMs, r.rssKib, r.idleCpuMs, r.objects,
+                r.gpuObjects);
+            std::fflush(stdout);
+        }
+    }
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        const Figures& f = figures[i];
+        std::printf(
+            "%s %-8s median start-up %.1f ms, median RSS %.0f KiB, idle CPU %.0f ms in all, "
+            "%.0f objects, %.0f of a GPU stack (medians of %d runs)\n",
+            system, programs[i].name.c_str(), e2e::Median(f.startup), e2e::Median(f.rss),
+            Sum(f.cpu), e2e::Median(f.objects), e2e::Median(f.gpu), rounds);
+    }
+    // The load of a shared machine drifts over a run; the two runs of a round are
+    // neighbours in time, so the median of the rounds' ratios sees the least of it.
+    std::vector<double> ratios;
+    ratios.reserve(rounds);
+    for (int round = 0; round < rounds; ++round) {
+        ratios.push_back(figures[0].startup[round] / figures[1].startup[round]);
+    }
+    std::printf(
+        "%s ratio game/bare: start-up %.2f (of the medians), %.2f (median of the rounds' "
+        "ratios), RSS %.2f; load %.1f at the end\n\n",
+        system, e2e::Median(figures[0].startup) / e2e::Median(figures[1].startup),
+        e2e::Median(ratios), e2e::Median(figures[0].rss) / e2e::Median(figures[1].rss),
+        LoadAverage());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <game> <bare program> [rounds]\n", argv[0]);
+        return 2;
+    }
+    const int rounds = argc > 3 ? std::stoi(argv[3]) : 11;
+    const std::vector<Program> programs = {{"game", argv[1], "Varrowin"},
+                                           {"bare", argv[2], "Baseline"}};
+    try {
+        {
+            e2e::XSession session;
+            Compare("X11", programs, rounds,
+                    [&](const Program& p) { return RunOnX11(session, p); });
+        }
+        {
+            e2e::WestonSession weston;
+            const ProtocolLog log(weston);
+            Compare("Wayland", programs, rounds,
+                    [&](const Program& p) { return RunOnWayland(weston, log, p); });
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "startup_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
