@@ -3,6 +3,8 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,24 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Whether an Orca of this user runs already (Orca refuses a second one for the same user,
+// whatever its session): a process named "orca", as Orca names itself, owned by us.
+bool AnotherOrcaRuns() {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        struct stat info {};
+        if (stat(entry.path().c_str(), &info) != 0 || info.st_uid != getuid()) {
+            continue;
+        }
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "orca") {
+            return true;
+        }
+    }
+    return false;
+}
 
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
@@ -142,20 +162,34 @@ AddVoice "en" "MALE1" "default"
         throw std::runtime_error("speech-dispatcher did not start: " + speech_->Stderr());
     }
 
+    // Orca allows one Orca a user: another suite run by the same user may hold it. Wait
+    // for that one to end, and start again if the two started at the same moment.
     const std::string debug = folder_ + "/orca.txt";
     ProcessOptions orca;
     orca.argv = {"/usr/bin/python3", "-c", kOrcaLauncher, debug};  // Orca's own Python
     orca.environment = environment;
     orca.stdoutFile = folder_ + "/orca-stdout.txt";
     orca.stderrFile = folder_ + "/orca-stderr.txt";
-    orca_ = std::make_unique<Process>(orca);
-    const auto onOrEnded = [&] {
-        return ReadFile(debug).find("Screen reader on.") != std::string::npos || !orca_->Running();
-    };
-    if (!PollUntil(std::chrono::seconds(20), onOrEnded) || !orca_->Running()) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (;;) {
+        PollUntil(
+            std::chrono::duration_cast<std::chrono::milliseconds>(giveUp -
+                                                                  std::chrono::steady_clock::now()),
+            [] { return !AnotherOrcaRuns(); }, std::chrono::milliseconds(200));
+        fs::remove(debug);
+        orca_ = std::make_unique<Process>(orca);
+        const auto onOrEnded = [&] {
+            return ReadFile(debug).find("Screen reader on.") != std::string::npos ||
+                   !orca_->Running();
+        };
+        if (PollUntil(std::chrono::seconds(20), onOrEnded) && orca_->Running()) {
+            return;
+        }
         const std::string said = ReadFile(folder_ + "/orca-stdout.txt") + orca_->Stderr();
-        throw std::runtime_error("Orca did not start (another Orca of this user running?): " +
-                                 said);
+        const bool refused = said.find("Another screen reader") != std::string::npos;
+        if (!refused || std::chrono::steady_clock::now() >= giveUp) {
+            throw std::runtime_error("Orca did not start: " + said);
+        }
     }
 }
 
