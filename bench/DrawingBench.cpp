@@ -1,9 +1,8 @@
 // Benchmark of the tile cutting, the full board redraw and a smooth slide, each beside a
 // memcpy of the bytes it must move, in the same run; prints the ratios at the end. The
-// views are plain bitmaps whose frames are presented nowhere.
+// views are plain bitmaps whose frames are presented nowhere, and the system colours
+// are fixed ones: no Qt is involved.
 #include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "graphics/BoardView.h"
 #include "graphics/Slide.h"
 #include "graphics/Tiles.h"
+#include "platform/drawing/Color.h"
 
 namespace {
 
@@ -144,8 +144,12 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // A light grey face, a darker shadow and a white highlight.
+    SetSystemColorSource([](TColor role) {
+        return role == clBtnShadow      ? RGBColor(0xA0, 0xA0, 0xA0)
+               : role == clBtnHighlight ? clWhite
+                                        : RGBColor(0xEF, 0xEF, 0xEF);
+    });
     benchmark::Initialize(&argc, argv);
     Scene s;
     scene = &s;

@@ -16,7 +16,7 @@
 
 #include "platform/Application.h"
 #include "platform/Entry.h"
-#include "platform/Image.h"
+#include "platform/Present.h"
 #include "tests/ui/SoakDriver.h"
 
 struct TForm1Inspector {

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <memory>
 
-#include "platform/Bitmap.h"
+#include "platform/drawing/Bitmap.h"
 
 namespace graphics {
 

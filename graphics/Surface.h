@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace graphics {
 

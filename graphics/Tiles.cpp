@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace graphics {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/Canvas.h"
 
 namespace graphics {
 

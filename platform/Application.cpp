@@ -1,4 +1,4 @@
-// platform: the application object over QApplication, and the handler dispatch.
+// platform: the application object over QApplication.
 #include "platform/Application.h"
 
 #include <QApplication>
@@ -8,9 +8,8 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <optional>
 
+#include "platform/Palette.h"
 #include "platform/QtBridge.h"
 #include "platform/WindowHints.h"
 
@@ -56,11 +55,16 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     }
     qApp->setQuitOnLastWindowClosed(false);
     title_ = FromQString(QCoreApplication::applicationName());  // until the program sets one
+    UsePaletteForSystemColors();
+    SetTerminated(false);
+    SetErrorSink([this](const Exception& e) { ShowException(e); });
 }
 
 TApplication::~TApplication() {
     // The windows go before the Qt application they live in.
     DestroyComponents();
+    SetErrorSink(nullptr);
+    SetTerminated(false);
     if (Application == this) {
         Application = nullptr;
     }
@@ -100,16 +104,16 @@ void TApplication::FormCreated(TForm* form) {
 }
 
 void TApplication::Run() {
-    if (mainForm_ != nullptr && !terminated_) {
+    if (mainForm_ != nullptr && !Terminated()) {
         mainForm_->Show();
     }
-    if (!terminated_) {
+    if (!Terminated()) {
         QApplication::exec();
     }
 }
 
 void TApplication::Terminate() {
-    terminated_ = true;
+    SetTerminated(true);
     QCoreApplication::exit(0);
 }
 
@@ -123,25 +127,4 @@ void TApplication::ShowException(const Exception& e) {
         return;
     }
     QMessageBox::critical(nullptr, ToQString(title_), ToQString(text));
-}
-
-void CallHandler(const std::function<void()>& call) {
-    if (Application != nullptr && Application->Terminated()) {
-        return;  // the program is ending: queued input is dropped
-    }
-    // No exception may cross Qt's event dispatch: every kind is shown the same way,
-    // and the message loop goes on.
-    std::optional<Exception> error;
-    try {
-        call();
-    } catch (const Exception& e) {
-        error = e;
-    } catch (const std::exception& e) {
-        error = Exception(e.what());
-    } catch (...) {
-        error = Exception("An unexpected error occurred");
-    }
-    if (error && Application != nullptr) {
-        Application->ShowException(*error);
-    }
 }

@@ -1,7 +1,7 @@
 // platform: the application object: it owns the windows, runs the message loop and
 // shows the exceptions that reach it. The process entry creates it before the
-// program's entry routine runs and destroys it, with its windows, afterwards. Beside it,
-// CallHandler, through which every control, form and menu runs its handlers.
+// program's entry routine runs and destroys it, with its windows, afterwards. While it
+// exists, the errors of handlers (platform/Dispatch.h) go to its error box.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Dispatch.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
 
@@ -19,7 +20,7 @@ class TApplication : public TComponent {
   public:
     // Opens the display. Without one, says so in one line on stderr and ends the
     // process with exit code 1. When a Qt application object exists already (as in
-    // tests), uses that one.
+    // tests), uses that one. System colours are read from its palette from now on.
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
@@ -47,7 +48,7 @@ class TApplication : public TComponent {
     void Run();
     // Ends the message loop; from now on no event reaches a handler.
     void Terminate();
-    bool Terminated() const { return terminated_; }
+    bool Terminated() const { return ::Terminated(); }
 
     // Shows the exception's message in an error box titled with Title.
     void ShowException(const Exception& e);
@@ -65,7 +66,6 @@ class TApplication : public TComponent {
     std::unique_ptr<QApplication> ownApp_;
     std::string title_;
     TForm* mainForm_ = nullptr;
-    bool terminated_ = false;
 };
 
 // The application object, set by the process entry for the length of the run.
@@ -73,9 +73,3 @@ extern TApplication* Application;
 
 // Tests: replaces the error box of ShowException (nullptr restores it).
 void SetErrorBoxHook(std::function<void(const std::string& title, const std::string& text)> hook);
-
-// Runs a handler the way the message loop does: nothing once the program is ending,
-// and any exception it raises is shown in the application's error box and swallowed
-// (an Exception or a standard exception by its message, anything else by a general
-// one).
-void CallHandler(const std::function<void()>& call);

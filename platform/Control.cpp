@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/Application.h"
+#include "platform/Dispatch.h"
 #include "platform/Form.h"
 #include "platform/Keys.h"
 #include "platform/QtBridge.h"

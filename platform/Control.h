@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/DesignValue.h"
 #include "platform/Events.h"
+#include "platform/drawing/Color.h"
 
 class QWidget;
 class TForm;

@@ -1,4 +1,5 @@
-// platform: forms over a Qt main window whose central widget is the client area.
+// platform: forms over a Qt main window whose central widget is the client area. Where the
+// window goes on the screen is FormPlacement.cpp's; the modal session is FormModal.cpp's.
 #include "platform/Form.h"
 
 #include <QApplication>
@@ -8,17 +9,12 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPointer>
-#include <QScreen>
-#include <QTimer>
-#include <QWindow>
 #include <algorithm>
 
 #include "platform/Application.h"
 #include "platform/Keys.h"
 #include "platform/Menu.h"
 #include "platform/QtBridge.h"
-#include "platform/WindowHints.h"
 
 // ---------------------------------------------------------------------------------
 // The window and its client area
@@ -248,36 +244,7 @@ bool TForm::Visible() const {
 void TForm::Show() {
     window_->adjustSize();
     window_->winId();  // the platform window, so that the frame's size is known where it can be
-    if (Fixed()) {
-        bool dialog = borderStyle_ == bsDialog;
-        SetFixedFrameHints(window_.get(), {borderIcons_.Contains(biSystemMenu),
-                                           !dialog && borderIcons_.Contains(biMinimize),
-                                           !dialog && borderIcons_.Contains(biMaximize)});
-    }
-    if (!window_->windowIconText().isEmpty()) {
-        SetIconNameHint(window_.get());
-    }
-    TieToMainForm();
-    if (position_ == poScreenCenter) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen != nullptr) {
-            QRect area = screen->availableGeometry();
-            QSize size = window_->frameGeometry().size();
-            QPoint client;  // where the client area lies in the frame, when Qt does not know
-            if (size == window_->size()) {
-                // Never shown: the window manager tells the frame it will add, and the
-                // window is placed by its client area.
-                QMargins frame = FrameExtentsBeforeMapping(window_.get());
-                size = size.grownBy(frame);
-                client = QPoint(frame.left(), frame.top());
-            }
-            window_->move(area.left() + (area.width() - size.width()) / 2 + client.x(),
-                          area.top() + (area.height() - size.height()) / 2 + client.y());
-        }
-    } else if (!shownOnce_) {
-        window_->move(designLeft_, designTop_);
-    }
-    shownOnce_ = true;
+    PlaceWindow();
     window_->show();
     if (QGuiApplication::platformName() != "offscreen") {
         window_->raise();  // the offscreen platform has no stacking and says so
@@ -294,40 +261,6 @@ void TForm::Show() {
 
 bool TForm::Fixed() const {
     return borderStyle_ == bsSingle || borderStyle_ == bsDialog;
-}
-
-// A form other than the main form belongs to the main form's window, so that the
-// desktop keeps it above that window, and a compositor that places windows itself
-// centres it over the game.
-void TForm::TieToMainForm() {
-    TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
-    if (main == nullptr || main == this || window_->windowHandle() == nullptr) {
-        return;
-    }
-    // The offscreen platform has no desktop to tell, and there a transient window keeps
-    // its first tab stop from taking the focus when it becomes active.
-    if (QGuiApplication::platformName() == "offscreen") {
-        return;
-    }
-    main->Window()->winId();
-    window_->windowHandle()->setTransientParent(main->Window()->windowHandle());
-}
-
-// A fixed frame stays at its size: a window manager that makes the window full screen
-// (or maximises it without a maximise box) is answered by going back to normal.
-void TForm::WindowStateChanged() {
-    if (!Fixed()) {
-        return;
-    }
-    Qt::WindowStates refused = Qt::WindowFullScreen;
-    if (!borderIcons_.Contains(biMaximize)) {
-        refused |= Qt::WindowMaximized;
-    }
-    if (window_->windowState() & refused) {
-        QTimer::singleShot(0, window_.get(), [this, refused] {
-            window_->setWindowState(window_->windowState() & ~refused);
-        });
-    }
 }
 
 void TForm::Hide() {
@@ -356,62 +289,6 @@ void TForm::CloseRequested(bool& accept) {
     } else if (Application != nullptr && Application->MainForm() == this) {
         Application->Terminate();
     }
-}
-
-namespace {
-// The window that has the keyboard, and its control with the focus, while a modal form
-// is shown over them.
-struct KeyboardOwner {
-    QPointer<QWidget> window;
-    QPointer<QWidget> focus;
-};
-
-KeyboardOwner CurrentKeyboardOwner(QWidget* modal) {
-    QWidget* window = QApplication::activeWindow();
-    if ((window == nullptr || window == modal) && Application != nullptr &&
-        Application->MainForm() != nullptr) {
-        window = Application->MainForm()->Window();  // nothing had the keyboard
-    }
-    if (window == nullptr || window == modal) {
-        return {};
-    }
-    return {window, window->focusWidget()};
-}
-
-// Makes the window active again and gives the focus back to its control. Hiding the
-// modal window leaves no window active without a window manager, and some window
-// managers pick another window.
-void GiveKeyboardBack(const KeyboardOwner& owner) {
-    if (owner.window.isNull() || !owner.window->isVisible()) {
-        return;
-    }
-    owner.window->activateWindow();
-    if (!owner.focus.isNull() && owner.focus->window() == owner.window) {
-        owner.focus->setFocus(Qt::ActiveWindowFocusReason);
-    }
-}
-}  // namespace
-
-int TForm::ShowModal() {
-    const KeyboardOwner owner = CurrentKeyboardOwner(window_.get());
-    modalResult_ = mrNone;
-    window_->setWindowModality(Qt::ApplicationModal);
-    Show();
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    if (Application == nullptr || !Application->Terminated()) {
-        loop.exec(QEventLoop::DialogExec);
-    }
-    modalLoop_ = nullptr;
-    window_->hide();
-    window_->setWindowModality(Qt::NonModal);
-    // Hidden, the window is no transient of the main form any more (Show ties it again):
-    // while it is, Qt keeps the main form from becoming active.
-    if (window_->windowHandle() != nullptr) {
-        window_->windowHandle()->setTransientParent(nullptr);
-    }
-    GiveKeyboardBack(owner);
-    return modalResult_;
 }
 
 TControl* TForm::ActiveControl() const {

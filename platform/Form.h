@@ -98,6 +98,9 @@ class TForm : public TComponent {
     friend class KeyPreviewFilter;
     void UpdateFlags();
     bool Fixed() const;
+    // Before the window is shown (FormPlacement.cpp): its hints, its tie to the main
+    // form and its position.
+    void PlaceWindow();
     void TieToMainForm();
     void WindowStateChanged();
     void CloseRequested(bool& accept);

@@ -3,14 +3,13 @@
 // each frame on the screen at Refresh.
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
 #include "platform/Control.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/Canvas.h"
 
 class TImage : public TControl {
   public:
@@ -38,18 +37,14 @@ class TImage : public TControl {
     // bitmap is then unchanged.
     void LoadFromFile(const std::string& path);
 
-    // Shows one frame: counts it, calls the presenter and then the frame hook, each if
-    // set and only while a bitmap is held. The presenter, unless replaced, waits while
-    // its window is visible until one frame interval (FrameInterval) has passed since
-    // the previous frame, then repaints the control and returns once the frame has
-    // reached the display server. It takes no queued input meanwhile.
+    // Shows one frame: counts it and, only while a bitmap is held, presents it
+    // (PresentFrame: paced while its window is visible, repainted at once, on the
+    // display server when this returns; no queued input is taken meanwhile) and then
+    // shows it to the frame hook, if set.
     void Refresh() override;
 
     // The number of Refresh calls so far.
     int RefreshCount() const { return refreshCount_; }
-
-    // Replaces the function that puts the held bitmap on the screen.
-    void SetPresenter(FrameHook presenter) { presenter_ = std::move(presenter); }
 
     // For tests: observes every frame (nullptr: none).
     void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
@@ -59,20 +54,7 @@ class TImage : public TControl {
     bool SetProperty(const std::string& name, const DesignValue& value) override;
 
   private:
-    void Present();
-
     std::unique_ptr<TBitmap> bitmap_;
     int refreshCount_ = 0;
-    FrameHook presenter_;
     FrameHook frameHook_;
 };
-
-// Turns the pacing of Refresh on or off. It is on unless a test turns it off; the
-// program never does.
-void SetFramePacing(bool on);
-
-// The time between two paced frames on a screen refreshing `refreshHz` times a second:
-// the refresh interval divided by the whole number n >= 1 that brings it nearest 6 ms
-// (60 Hz: 5.56 ms; 144 Hz: 6.94 ms; 240 Hz: 4.17 ms). A rate below 1 Hz, which a screen
-// that does not know its rate reports, counts as 60 Hz.
-std::chrono::nanoseconds FrameInterval(double refreshHz);

@@ -9,7 +9,7 @@
 #include <QStyleOptionMenuItem>
 #include <algorithm>
 
-#include "platform/Application.h"
+#include "platform/Dispatch.h"
 #include "platform/QtBridge.h"
 
 TMenuItem::TMenuItem(TComponent* Owner) : TComponent(Owner), action_(new QAction) {

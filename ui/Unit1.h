@@ -8,11 +8,11 @@
 #include "core/Play.h"
 #include "graphics/Surface.h"
 #include "graphics/Tiles.h"
-#include "platform/Bitmap.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Menu.h"
 #include "platform/StdControls.h"
+#include "platform/drawing/Bitmap.h"
 
 class DesignBindings;
 

@@ -1,10 +1,32 @@
-// ui: the program's entry routine, declared by the platform: builds the two windows
-// and runs the message loop.
+// ui: the program's entry routine and its description, declared by the platform: the
+// texts of --help and --version, and the routine that builds the two windows and runs
+// the message loop.
 #include "platform/Entry.h"
 
 #include "platform/Application.h"
+#include "ui/Product.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+
+ProgramDescription DescribeProgram() {
+    const std::string product = std::string(ProductName) + " " + VersionText;
+    return {
+        .command = "varrowin",
+        .applicationId = AppId,
+        .help = "Usage: varrowin [option]\n" + product +
+                ": a sliding picture puzzle. Slide the tiles back into the picture with\n"
+                "the mouse or the arrow keys.\n"
+                "\n"
+                "Options:\n"
+                "  -h, --help     print this help and exit\n"
+                "  --version      print the version and exit\n"
+                "\n"
+                "Qt's own options work as well, for example -platform wayland, -display :1\n"
+                "or -style fusion. Home page: " +
+                HomePage + "\n",
+        .versionLine = product + "\n",
+    };
+}
 
 int WinMain() {
     try {

@@ -1,13 +1,11 @@
 // Test fixture for the tile set, the board drawing and the slides: five generated
 // 128×128 pictures, the working bitmaps set up as FormCreate does, and the two board
-// views as plain 128×128 bitmaps whose frames are recorded. No widget is involved. A
-// known palette makes the bevel colours exact.
+// views as plain 128×128 bitmaps whose frames are recorded. No widget and no Qt is
+// involved: the fixture is the source of the system colours, so the bevel colours are
+// exact.
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <QGuiApplication>
-#include <QPalette>
 
 #include <array>
 #include <cstdint>
@@ -20,23 +18,54 @@
 #include "graphics/BoardView.h"
 #include "graphics/Surface.h"
 #include "graphics/Tiles.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/drawing/Color.h"
 
 namespace fixture {
 
-constexpr QRgb Shadow = qRgb(0x40, 0x41, 0x42);
-constexpr QRgb Highlight = qRgb(0xF0, 0xF1, 0xF2);
+// A colour as 0xRRGGBB.
+using Rgb = std::uint32_t;
 
-inline std::uint32_t Pixel(QRgb rgb) {
+constexpr Rgb MakeRgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    return (red & 255u) << 16 | (green & 255u) << 8 | (blue & 255u);
+}
+
+constexpr Rgb Shadow = MakeRgb(0x40, 0x41, 0x42);
+constexpr Rgb Highlight = MakeRgb(0xF0, 0xF1, 0xF2);
+
+inline std::uint32_t Pixel(Rgb rgb) {
     return 0xFF000000u | rgb;
+}
+
+// The system colours that the fixture gives the drawing, read at the moment of drawing;
+// a test may change them.
+struct SystemColours {
+    Rgb face = MakeRgb(0xEF, 0xEF, 0xEF);
+    Rgb shadow = Shadow;
+    Rgb highlight = Highlight;
+};
+
+inline SystemColours& Colours() {
+    static SystemColours colours;
+    return colours;
+}
+
+inline TColor ColourOfRole(TColor role) {
+    Rgb rgb = Colours().face;
+    if (role == clBtnShadow) {
+        rgb = Colours().shadow;
+    } else if (role == clBtnHighlight) {
+        rgb = Colours().highlight;
+    }
+    return PixelToColor(rgb);
 }
 
 // The colour of pixel (x, y) of fixture picture p (1..5): a 256-entry colour table of
 // its own, indexed by a value that differs between neighbouring pixels.
-inline QRgb PictureColour(int p, int x, int y) {
+inline Rgb PictureColour(int p, int x, int y) {
     const int i = (x + 3 * y) & 255;
-    return qRgb(i, (255 - i + 40 * p) & 255, p * 50);
+    return MakeRgb(i, (255 - i + 40 * p) & 255, p * 50);
 }
 
 // Fixture picture p, pixel for pixel.
@@ -87,10 +116,8 @@ class View {
 class Scene : public ::testing::Test {
   protected:
     Scene() {
-        QPalette palette = QGuiApplication::palette();
-        palette.setColor(QPalette::Active, QPalette::Dark, QColor(Shadow));
-        palette.setColor(QPalette::Active, QPalette::Light, QColor(Highlight));
-        QGuiApplication::setPalette(palette);
+        Colours() = SystemColours{};
+        SetSystemColorSource(ColourOfRole);
         for (int p = 1; p <= 5; ++p) {
             holders_[p - 1] = MakePicture(p);
         }
@@ -107,7 +134,7 @@ class Scene : public ::testing::Test {
   public:
     ~Scene() override {
         graphics::FreeBitmaps(TileBmp, BackBmp, PictureBmp);
-        QGuiApplication::setPalette(savedPalette_);
+        SetSystemColorSource(nullptr);
     }
 
   protected:
@@ -139,7 +166,6 @@ class Scene : public ::testing::Test {
         return TilePicturePixel(p, n, x, y);
     }
 
-    QPalette savedPalette_ = QGuiApplication::palette();
     std::array<std::unique_ptr<TBitmap>, 5> holders_;
 
   public:

@@ -89,13 +89,11 @@ TEST_F(Tiles, EntriesZeroAndSeventeenStayBlank) {
     }
 }
 
-TEST_F(Tiles, APaletteChangeReachesTheTilesAtTheNextCut) {
+TEST_F(Tiles, AChangeOfTheSystemColoursReachesTheTilesAtTheNextCut) {
     graphics::LoadPicture(Set(), 1);
     graphics::CutTiles(Set());
-    QPalette palette = QGuiApplication::palette();
-    palette.setColor(QPalette::Active, QPalette::Dark, QColor(0x11, 0x22, 0x33));
-    palette.setColor(QPalette::Active, QPalette::Light, QColor(0xAA, 0xBB, 0xCC));
-    QGuiApplication::setPalette(palette);
+    fixture::Colours().shadow = fixture::MakeRgb(0x11, 0x22, 0x33);
+    fixture::Colours().highlight = fixture::MakeRgb(0xAA, 0xBB, 0xCC);
     EXPECT_EQ(TileBmp[6]->ScanLine(31)[31], Pixel(fixture::Shadow));  // until the next cut
     graphics::CutTiles(Set());
     for (int n = 1; n <= 16; ++n) {

@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Color.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/drawing/Color.h"
 
 namespace {
 

@@ -172,14 +172,11 @@ TEST_F(StoredPicture, APictureThatCannotBeReadRaisesAnExceptionNamingThePath) {
     }
 }
 
-TEST(ImageRefresh, CountsFramesAndShowsEachToThePresenterThenTheHook) {
+TEST(ImageRefresh, CountsFramesAndShowsEachToTheHook) {
     TImage image;
     image.SetWidth(2);
     image.SetHeight(1);
     std::vector<std::string> calls;
-    image.SetPresenter([&](const TBitmap& frame) {
-        calls.push_back("present " + std::to_string(frame.Canvas()->Pixels(0, 0)));
-    });
     image.SetFrameHook([&](const TBitmap& frame) {
         calls.push_back("hook " + std::to_string(frame.Canvas()->Pixels(0, 0)));
     });
@@ -190,7 +187,7 @@ TEST(ImageRefresh, CountsFramesAndShowsEachToThePresenterThenTheHook) {
     image.Canvas()->FillRect(TRect(0, 0, 2, 1));
     image.Refresh();
     EXPECT_EQ(image.RefreshCount(), 2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"present 0", "hook 0", "present 5", "hook 5"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"hook 0", "hook 5"}));
 }
 
 TEST(ImageRefresh, WithoutABitmapCountsButShowsNothing) {

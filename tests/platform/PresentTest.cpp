@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "TestForm.h"
+#include "platform/Present.h"
 #include "tests/support/AppFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The program's command line: --help and --version answer without a display, any other
 // argument is refused in one line on stderr with exit code 2, and Qt's own options stay
-// Qt's.
+// Qt's; without a display the program says so in one line with exit code 1, no crash.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -70,12 +70,26 @@ TEST(Options, AnythingElseIsRefusedInOneLineWithTwo) {
     }
 }
 
-TEST(Options, QtsDisplayOptionIsQts) {
-    // -display names the X server to open: a server that is not there is a failure to
-    // open a display (exit code 1), not an unknown option.
-    Result run = Program("", "-platform xcb -display :9999");
-    EXPECT_EQ(run.code, 1) << run.err;
-    EXPECT_EQ(run.err.rfind("varrowin: cannot open a display", 0), 0u) << run.err;
+TEST(Options, WithoutADisplayTheProgramSaysSoInOneLineAndExitsWithOne) {
+    struct Case {
+        const char* env;
+        const char* args;
+    };
+    const Case cases[] = {
+        // An empty environment: no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM.
+        {"", ""},
+        // -display names the X server to open: a server that is not there is a failure
+        // to open a display, not an unknown option.
+        {"", "-platform xcb -display :9999"},
+    };
+    for (const Case& c : cases) {
+        Result run = Program(c.env, c.args);
+        EXPECT_EQ(run.code, 1) << c.args << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.args;
+        EXPECT_EQ(run.err.rfind("varrowin: cannot open a display", 0), 0u)
+            << c.args << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args << ": " << run.err;
+    }
 }
 
 }  // namespace

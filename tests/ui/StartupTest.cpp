@@ -1,5 +1,6 @@
 // The game window after start-up: its size, layout, texts, fonts, focus and frame; the
-// About window created hidden; every way of closing; a start-up that fails.
+// About window created hidden; every way of closing; a start-up on a solved deal; a
+// start-up that fails.
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -161,6 +162,25 @@ TEST_F(Startup, ThePlayAreaAndTheSampleViewShowTheirBitmapsUnscaled) {
         }
         // The sample's empty corner shows the black backdrop.
         EXPECT_EQ(Form1->IMG_samp->Picture()->ScanLine(120)[120] & 0xFFFFFFu, 0u);
+    });
+}
+
+// When the shuffle deals the solved board, the start-up takes the branch of a board
+// that is complete from the start.
+TEST_F(Startup, ASolvedDealLocksTheBoardAndShowsTheWholePictureSilently) {
+    core::SetDealSource([](core::Grid& grid) { core::SetSolved(grid); });
+    Check([] {
+        EXPECT_EQ(TForm1Inspector::Completed(*Form1), 1);
+        // The whole picture, bottom-right cell and unbevelled edges included.
+        const TBitmap* area = Form1->IMG_area->Picture();
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                ASSERT_EQ(area->ScanLine(y)[x], PictureBmp->ScanLine(y)[x]) << x << "," << y;
+            }
+        }
+        EXPECT_NE(area->ScanLine(120)[120] & 0xFFFFFFu, 0u) << "the corner is not the backdrop";
+        EXPECT_EQ(Form1->StatusBar->SimpleText(), "");
+        EXPECT_EQ(Form1->Memo1->Lines()->Count(), 1);
     });
 }
 

@@ -1,10 +1,10 @@
-// platform: the bitmap's pixel buffer.
-#include "platform/Bitmap.h"
+// platform drawing kit: the bitmap's pixel buffer.
+#include "platform/drawing/Bitmap.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace {
 constexpr std::uint32_t NewPixel = 0xFFFFFFFFu;  // white

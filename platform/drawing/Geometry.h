@@ -1,5 +1,5 @@
-// platform: points and rectangles in pixels; x grows to the right, y downwards, and a
-// rectangle's right and bottom edges are exclusive.
+// platform drawing kit: points and rectangles in pixels; x grows to the right, y
+// downwards, and a rectangle's right and bottom edges are exclusive.
 #pragma once
 
 #include <algorithm>

@@ -1,9 +1,11 @@
-// platform: colours of the class library. A TColor is either a plain RGB value
-// (0x00BBGGRR, as the class library stores it) or a system colour, which names a role of
-// the application's palette and is resolved only when a drawing operation uses it.
+// platform drawing kit: colours of the class library. A TColor is either a plain RGB
+// value (0x00BBGGRR, as the class library stores it) or a system colour, which names a
+// role of the application's palette and is resolved only when a drawing operation uses
+// it, through the system colour source.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 enum TColor : std::int32_t {};
 
@@ -22,10 +24,17 @@ inline constexpr TColor clBtnFace = static_cast<TColor>(SystemColorFlag | 15u);
 inline constexpr TColor clBtnShadow = static_cast<TColor>(SystemColorFlag | 16u);
 inline constexpr TColor clBtnHighlight = static_cast<TColor>(SystemColorFlag | 20u);
 
-// The plain RGB colour of `color`: itself when plain; for a system colour, the colour
-// of its role in the application's palette at this moment (the active colour group).
-// Window (an edit box's background) is the palette's Base, button face its Button,
-// shadow its Dark and highlight its Light.
+// Gives the plain colour that a system colour stands for at this moment. The widget kit
+// installs one at start that reads the application's palette; tests of the drawing
+// install their own.
+using SystemColorSource = std::function<TColor(TColor systemColor)>;
+
+// Installs the source that system colours are read from from now on (an empty one
+// removes it: a system colour then cannot be drawn).
+void SetSystemColorSource(SystemColorSource source);
+
+// The plain RGB colour of `color`: itself when plain; for a system colour, what the
+// installed source gives for it at this moment (asserted to be installed).
 TColor ColorToRGB(TColor color);
 
 // The 32-bit pixel value of `color` in the bitmaps' format, 0xFFRRGGBB (system

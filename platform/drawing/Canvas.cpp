@@ -1,12 +1,12 @@
-// platform: the canvas operations, on the bitmap's pixel buffer.
-#include "platform/Canvas.h"
+// platform drawing kit: the canvas operations, on the bitmap's pixel buffer.
+#include "platform/drawing/Canvas.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Bitmap.h"
+#include "platform/drawing/Bitmap.h"
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect) {
     assert(source != nullptr);

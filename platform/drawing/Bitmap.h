@@ -1,5 +1,5 @@
-// platform: TBitmap, an off-screen picture that owns a 32-bit pixel buffer (0xFFRRGGBB,
-// rows top-down, no padding) and the canvas that draws on it.
+// platform drawing kit: TBitmap, an off-screen picture that owns a 32-bit pixel buffer
+// (0xFFRRGGBB, rows top-down, no padding) and the canvas that draws on it.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,11 @@
-// platform: TCanvas, the drawing surface of a bitmap. This is the whole drawing
-// interface that the game's graphics use; every operation works in whole pixels on the
-// bitmap's 32-bit buffer and is clipped to the surface: no operation ever writes a pixel
-// outside 0 <= x < Width, 0 <= y < Height, whatever coordinates it is given.
+// platform drawing kit: TCanvas, the drawing surface of a bitmap. This is the whole
+// drawing interface that the game's graphics use; every operation works in whole pixels on
+// the bitmap's 32-bit buffer and is clipped to the surface: no operation ever writes a
+// pixel outside 0 <= x < Width, 0 <= y < Height, whatever coordinates it is given.
 //
 //   Pen.Color, Brush.Color  the colours of lines and of fills. Start values: Pen clBlack,
-//                           Brush clWhite. A system colour (clBtnShadow ...) is looked up
-//                           in the application palette when an operation draws with it,
+//                           Brush clWhite. A system colour (clBtnShadow ...) is read from
+//                           the system colour source when an operation draws with it,
 //                           not when it is assigned.
 //   CopyRect(dest, source, sourceRect)
 //                           plain source copy of sourceRect of the source canvas into
@@ -30,8 +30,8 @@
 //                           the surface reads as -1 (the class library's "invalid colour").
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Geometry.h"
+#include "platform/drawing/Color.h"
+#include "platform/drawing/Geometry.h"
 
 class TBitmap;
 

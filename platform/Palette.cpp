@@ -1,0 +1,37 @@
+// platform: the drawing kit's system colours from Qt's application palette.
+#include "platform/Palette.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <cassert>
+
+#include "platform/drawing/Color.h"
+
+namespace {
+
+QPalette::ColorRole RoleOf(TColor color) {
+    switch (static_cast<std::uint32_t>(color) & ~SystemColorFlag) {
+        case 5u:
+            return QPalette::Base;
+        case 15u:
+            return QPalette::Button;
+        case 16u:
+            return QPalette::Dark;
+        case 20u:
+            return QPalette::Light;
+    }
+    assert(false && "unknown system colour");
+    return QPalette::Button;
+}
+
+TColor PaletteColor(TColor color) {
+    const QColor c = QGuiApplication::palette().color(QPalette::Active, RoleOf(color));
+    return RGBColor(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                    static_cast<std::uint8_t>(c.blue()));
+}
+
+}  // namespace
+
+void UsePaletteForSystemColors() {
+    SetSystemColorSource(PaletteColor);
+}

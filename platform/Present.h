@@ -1,0 +1,23 @@
+// platform: how a frame reaches the screen. Frames are paced: each waits, while its
+// window is visible, until one frame interval has passed since the previous frame, is
+// painted at once, and has reached the display server when the call returns.
+#pragma once
+
+#include <chrono>
+
+class QWidget;
+
+// Turns the pacing of frames on or off. It is on unless a test turns it off; the program
+// never does.
+void SetFramePacing(bool on);
+
+// The time between two paced frames on a screen refreshing `refreshHz` times a second:
+// the refresh interval divided by the whole number n >= 1 that brings it nearest 6 ms
+// (60 Hz: 5.56 ms; 144 Hz: 6.94 ms; 240 Hz: 4.17 ms). A rate below 1 Hz, which a screen
+// that does not know its rate reports, counts as 60 Hz.
+std::chrono::nanoseconds FrameInterval(double refreshHz);
+
+// Shows one frame of `widget`: waits for the frame's deadline while the widget is
+// visible and pacing is on, repaints the widget, and lets the frame reach the display
+// server. It takes no queued input meanwhile.
+void PresentFrame(QWidget* widget);
