@@ -24,7 +24,7 @@ fail() {
     echo "screenshots: $*" >&2
     exit 1
 }
-game_pid= wm_pid= xvfb_pid=
+game_pid='' wm_pid='' xvfb_pid=''
 cleanup() {
     for pid in $game_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
@@ -75,6 +75,9 @@ frame() {
         sed -n 's/.*= *//p' | tr -d , | grep . || echo 0 0 0 0)
     echo "$((w + left + right)) $((h + top + bottom)) $((x - left)) $((y - top))"
 }
+# windows <count>: the game shows that many windows (its own, drop-downs, the About
+# window).
+windows() { [ "$(xdotool search --onlyvisible --class varrowin | wc -l)" -eq "$1" ]; }
 # A screenshot of the whole screen.
 screen() { import -window root "$1" 2>/dev/null; }
 
@@ -88,7 +91,7 @@ menu_height=$((HEIGHT - 356 * scale))
 # About...).
 settings_down() {
     xdotool mousemove --window "$window" $((60 * scale)) $((menu_height / 2)) click 1
-    poll 5 eval '[ "$(xdotool search --onlyvisible --class varrowin | wc -l)" -ge 2 ]' ||
+    poll 5 windows 2 ||
         fail "the Settings drop-down did not open"
     sleep 0.3
     local i
@@ -103,7 +106,7 @@ size=$((128 * scale))
 for n in 1 2 3 4 5; do
     settings_down $((3 + n))
     xdotool key Return
-    poll 5 eval '[ "$(xdotool search --onlyvisible --class varrowin | wc -l)" -eq 1 ]' ||
+    poll 5 windows 1 ||
         fail "the drop-down stayed open"
     poll 10 still "$window" || fail "picture $n: the window kept changing"
     import -window "$window" "$work/window.png" 2>/dev/null
@@ -128,7 +131,7 @@ sleep 0.3
 screen "$work/settings.png"
 read -r mw mh mx my < <(frame "$menu")
 xdotool key Escape
-poll 5 eval '[ "$(xdotool search --onlyvisible --class varrowin | wc -l)" -eq 1 ]' ||
+poll 5 windows 1 ||
     fail "the drop-down stayed open"
 
 # --- The About window, placed right of the game window and its drop-down
@@ -145,8 +148,7 @@ read -r aw ah ax ay < <(frame "$about")
 
 screen "$work/about.png"
 xdotool key Return
-poll 5 eval '! xdotool search --onlyvisible --name "^About Varrowin$" >/dev/null' ||
-    fail "the About window did not close"
+poll 5 windows 1 || fail "the About window did not close"
 
 # --- One picture: the screen with the drop-down, the About window laid over it (it was
 # on empty desktop there), cut to what they cover
@@ -160,8 +162,11 @@ convert "$work/settings.png" "$work/about-window.png" -geometry "+$ax+$ay" -comp
     +repage -strip -define png:exclude-chunks=date,time "$work/screenshot.png"
 
 xdotool mousemove --window "$window" $((14 * scale)) $((menu_height / 2)) click 1
-poll 5 eval '! kill -0 "$game_pid" 2>/dev/null' || fail "the game did not exit"
-game_pid=
+gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+poll 5 gone || fail "the game did not exit"
+wait "$game_pid" || fail "the game ended with exit code $?"
+game_pid=''
+
 
 mkdir -p "$top/docs"
 cp "$work/screenshot.png" "$work/pictures-preview.png" "$top/docs/"

@@ -51,7 +51,9 @@ done
 # The symbolic icon paints in one colour alone.
 colours=$(grep -oE '(fill|stroke)="[^"]*"' "$prefix/share/icons/hicolor/symbolic/apps/$id-symbolic.svg" |
     grep -v '"none"' | sort -u)
-[ -n "$colours" ] && [ "$(wc -l <<<"$colours")" -eq 1 ] || fail "the symbolic icon paints in more than one colour: $colours"
+if [ -z "$colours" ] || [ "$(wc -l <<<"$colours")" -ne 1 ]; then
+    fail "the symbolic icon does not paint in one colour: $colours"
+fi
 man=$prefix/share/man/man6/varrowin.6.gz
 zcat "$man" | grep -q '^\.TH VARROWIN 6 ' || fail "no manual page in section 6"
 for section in OPTIONS ENVIRONMENT "EXIT STATUS"; do
