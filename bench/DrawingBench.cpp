@@ -34,7 +34,7 @@ graphics::Surface SurfaceOf(TBitmap& bitmap) {
     return graphics::Surface{bitmap.Canvas(), bitmap.Width(), bitmap.Height(), [] {}};
 }
 
-struct Scene {
+struct Fixture {
     std::array<std::unique_ptr<TBitmap>, 5> holders;
     std::unique_ptr<TBitmap> PictureBmp = std::make_unique<TBitmap>();
     std::unique_ptr<TBitmap> BackBmp = std::make_unique<TBitmap>();
@@ -43,9 +43,9 @@ struct Scene {
     TBitmap Sample;
     core::Grid Board{};
     core::Grid SampleBoard{};
-    graphics::TileSet set{};
+    graphics::Scene scene{};
 
-    Scene() {
+    Fixture() {
         for (int p = 1; p <= 5; ++p) {
             holders[p - 1] = std::make_unique<TBitmap>();
             holders[p - 1]->SetSize(128, 128);
@@ -56,7 +56,7 @@ struct Scene {
                         0xFF000000u | i << 16 | (255 - i) << 8 | static_cast<std::uint32_t>(p * 40);
                 }
             }
-            set.Pictures[p - 1] = holders[p - 1]->Canvas();
+            scene.Pictures[p - 1] = holders[p - 1]->Canvas();
         }
         Area.SetSize(128, 128);
         Sample.SetSize(128, 128);
@@ -65,27 +65,28 @@ struct Scene {
         graphics::CreateTiles(TileBmp);
         core::Deal(Board, 2026u);
         core::SetSolved(SampleBoard);
-        set.PictureBmp = PictureBmp.get();
-        set.BackBmp = BackBmp.get();
-        set.TileBmp = &TileBmp;
-        graphics::LoadPicture(set, 1);
+        scene.PictureBmp = PictureBmp.get();
+        scene.BackBmp = BackBmp.get();
+        scene.TileBmp = &TileBmp;
+        scene.Area = SurfaceOf(Area);
+        scene.Sample = SurfaceOf(Sample);
+        graphics::LoadPicture(scene, 1);
     }
 };
 
-Scene* scene = nullptr;
+Fixture* fixture = nullptr;
 
 void BM_CutTiles(benchmark::State& state) {
     for (auto _ : state) {
-        graphics::CutTiles(scene->set);
+        graphics::CutTiles(fixture->scene);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CutBytes));
 }
 
 void BM_DrawAll(benchmark::State& state) {
-    const graphics::BoardViews views{SurfaceOf(scene->Area), SurfaceOf(scene->Sample)};
     for (auto _ : state) {
-        graphics::DrawAll(scene->set, views, 1, scene->Board, scene->SampleBoard);
+        graphics::DrawAll(fixture->scene, 1, fixture->Board, fixture->SampleBoard);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * DrawAllBytes));
@@ -95,14 +96,15 @@ void BM_DrawAll(benchmark::State& state) {
 void BM_SmoothSlide(benchmark::State& state) {
     core::Grid board{};
     core::SetSolved(board);
-    graphics::CutTiles(scene->set);
-    const graphics::SlideScene slide{&scene->TileBmp, scene->BackBmp.get(), SurfaceOf(scene->Area)};
+    graphics::CutTiles(fixture->scene);
     bool back = false;
     for (auto _ : state) {
         if (back) {
-            graphics::Slide(core::Direction::Left, slide, board, 4, 4, 1);
+            graphics::Slide(core::Direction::Left, fixture->scene, board, 4, 4, 1);
+            core::ApplySlide(board, core::Cell{4, 4}, core::Direction::Left, 15);
         } else {
-            graphics::Slide(core::Direction::Right, slide, board, 3, 4, 1);
+            graphics::Slide(core::Direction::Right, fixture->scene, board, 3, 4, 1);
+            core::ApplySlide(board, core::Cell{3, 4}, core::Direction::Right, 15);
         }
         back = !back;
         benchmark::ClobberMemory();
@@ -151,8 +153,8 @@ int main(int argc, char** argv) {
                                         : RGBColor(0xEF, 0xEF, 0xEF);
     });
     benchmark::Initialize(&argc, argv);
-    Scene s;
-    scene = &s;
+    Fixture f;
+    fixture = &f;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const std::string& name, std::size_t bytes) {

@@ -17,11 +17,8 @@
 #include "platform/Application.h"
 #include "platform/Entry.h"
 #include "platform/Present.h"
+#include "tests/ui/Inspector.h"
 #include "tests/ui/SoakDriver.h"
-
-struct TForm1Inspector {
-    static int Completed(const TForm1& f) { return f.Completed; }
-};
 
 namespace {
 

@@ -37,37 +37,50 @@ constexpr Way WayOf(core::Direction direction) {
     return {};
 }
 
+// Where a move's strip lies on the play area, and what it draws with.
+struct Strip {
+    TBitmap* bitmap;
+    int x0;
+    int y0;
+};
+
+// One frame at offset d: the strip := the backdrop under it, the tile into the strip at
+// offset d, the strip onto the play area, and the frame presented.
+void DrawFrame(const Way& way, const Scene& scene, const Strip& strip, const TBitmap* tileBmp,
+               int d) {
+    TCanvas* canvas = strip.bitmap->Canvas();
+    const TRect r(0, 0, strip.bitmap->Width(), strip.bitmap->Height());
+    const TRect s(strip.x0, strip.y0, strip.x0 + strip.bitmap->Width(),
+                  strip.y0 + strip.bitmap->Height());
+    canvas->CopyRect(r, scene.BackBmp->Canvas(), s);
+    canvas->Draw(way.vertical ? 0 : d, way.vertical ? d : 0, tileBmp);
+    scene.Area.Canvas->Draw(strip.x0, strip.y0, strip.bitmap);
+    scene.Area.Present();
+}
+
 }  // namespace
 
-void Slide(core::Direction direction, const SlideScene& scene, core::Grid& board, int column,
+void Slide(core::Direction direction, const Scene& scene, const core::Grid& board, int column,
            int row, int smoothMode) {
     const Way way = WayOf(direction);
-    auto strip = std::make_unique<TBitmap>();
-    strip->SetWidth(way.stripWidth);
-    strip->SetHeight(way.stripHeight);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetWidth(way.stripWidth);
+    bitmap->SetHeight(way.stripHeight);
     const int tile = board[column][row];
     assert(tile >= 1 && tile <= 15);
     const TBitmap* tileBmp = (*scene.TileBmp)[tile].get();
-
-    const int x0 = (column - 1 + way.stripColumn) * TileSize;
-    const int y0 = (row - 1 + way.stripRow) * TileSize;
-    const TRect r(0, 0, strip->Width(), strip->Height());
-    const TRect s(x0, y0, x0 + strip->Width(), y0 + strip->Height());
+    const Strip strip{bitmap.get(), (column - 1 + way.stripColumn) * TileSize,
+                      (row - 1 + way.stripRow) * TileSize};
 
     const int lastD = TileSize - way.firstD;
     int d = way.firstD;
     if (smoothMode == 0) {
         d = lastD;  // rapid: the last frame only
     }
-    TCanvas* canvas = strip->Canvas();
     while (d >= 0 && d <= TileSize) {
-        canvas->CopyRect(r, scene.BackBmp->Canvas(), s);
-        canvas->Draw(way.vertical ? 0 : d, way.vertical ? d : 0, tileBmp);
-        scene.Area.Canvas->Draw(x0, y0, strip.get());
-        scene.Area.Present();
+        DrawFrame(way, scene, strip, tileBmp, d);
         d += way.step;
     }
-    core::ApplySlide(board, core::Cell{column, row}, direction, tile);
 }
 
 }  // namespace graphics

@@ -1,11 +1,10 @@
 // graphics: the slide animation. One move carries the tile in a cell into the empty
-// cell beside it, shown frame by frame on the play area through a two-cell strip, and
-// then records the move in the grid.
+// cell beside it, shown frame by frame on the play area through a two-cell strip. The
+// game window records the move in its grid after the last frame.
 #pragma once
 
 #include "core/Board.h"
-#include "graphics/Surface.h"
-#include "graphics/Tiles.h"
+#include "graphics/Scene.h"
 
 namespace graphics {
 
@@ -13,21 +12,14 @@ namespace graphics {
 // it stood (offset 0) to the neighbouring cell (offset 32), both shown.
 inline constexpr int SmoothFrames = TileSize + 1;
 
-// What a move draws with.
-struct SlideScene {
-    const TileTable* TileBmp;
-    const TBitmap* BackBmp;
-    Surface Area;  // the play area, 128×128
-};
-
-// Moves the tile at (column, row) one cell in `direction`. The caller has made sure
-// that (column, row) holds a tile 1..15 and that the target is a play cell holding
-// BlankTile. `smoothMode` 0 draws only the last frame; any other value draws all
-// SmoothFrames. Each frame clears a strip over the two cells to the backdrop, draws
-// the tile into it at the frame's offset, draws the strip onto the play area and
-// presents it. Nothing else of the board is drawn. `board` changes only after the last
-// frame: the cell left := BlankTile, then the target := the tile.
-void Slide(core::Direction direction, const SlideScene& scene, core::Grid& board, int column,
+// Draws the move of the tile at (column, row) one cell in `direction` on the scene's
+// play area. The caller has made sure that (column, row) holds a tile 1..15 and that the
+// target is a play cell holding BlankTile. `smoothMode` 0 draws only the last frame;
+// any other value draws all SmoothFrames. Each frame clears a strip over the two cells
+// to the backdrop, draws the tile into it at the frame's offset, draws the strip onto
+// the play area and presents it. Nothing else of the board is drawn, and `board` is
+// only read.
+void Slide(core::Direction direction, const Scene& scene, const core::Grid& board, int column,
            int row, int smoothMode);
 
 }  // namespace graphics

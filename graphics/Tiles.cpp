@@ -33,25 +33,18 @@ void FreeTiles(TileTable& tiles) {
     }
 }
 
-void FreeBitmaps(TileTable& tiles, std::unique_ptr<TBitmap>& backBmp,
-                 std::unique_ptr<TBitmap>& pictureBmp) {
-    FreeTiles(tiles);
-    backBmp.reset();
-    pictureBmp.reset();
-}
-
-const TCanvas* PictureHolder(const TileSet& set, int pictureNo) {
+const TCanvas* PictureHolder(const Scene& scene, int pictureNo) {
     const int index = pictureNo >= 1 && pictureNo <= PictureCount ? pictureNo - 1 : 0;
-    assert(set.Pictures[index] != nullptr);
-    return set.Pictures[index];
+    assert(scene.Pictures[index] != nullptr);
+    return scene.Pictures[index];
 }
 
-void LoadPicture(const TileSet& set, int pictureNo) {
-    const TRect r(0, 0, set.PictureBmp->Width(), set.PictureBmp->Height());
-    set.PictureBmp->Canvas()->CopyRect(r, PictureHolder(set, pictureNo), r);
+void LoadPicture(const Scene& scene, int pictureNo) {
+    const TRect r(0, 0, scene.PictureBmp->Width(), scene.PictureBmp->Height());
+    scene.PictureBmp->Canvas()->CopyRect(r, PictureHolder(scene, pictureNo), r);
 }
 
-void CutTiles(const TileSet& set) {
+void CutTiles(const Scene& scene) {
     auto temp = std::make_unique<TBitmap>();
     temp->SetWidth(TileSize);
     temp->SetHeight(TileSize);
@@ -62,7 +55,7 @@ void CutTiles(const TileSet& set) {
         for (int column = 1; column <= 4; ++column) {
             const int x0 = (column - 1) * TileSize;
             const int y0 = (row - 1) * TileSize;
-            canvas->CopyRect(r, set.PictureBmp->Canvas(),
+            canvas->CopyRect(r, scene.PictureBmp->Canvas(),
                              TRect(x0, y0, x0 + TileSize, y0 + TileSize));
             // With the end point of each stroke left out, the shadow takes x = 31 for
             // y = 0..31 and y = 31 for x = 31 down to 1; the highlight, starting where
@@ -75,7 +68,7 @@ void CutTiles(const TileSet& set) {
             canvas->Pen.Color = clBtnHighlight;
             canvas->LineTo(0, 0);
             canvas->LineTo(31, 0);
-            (*set.TileBmp)[n]->Canvas()->CopyRect(r, canvas, r);
+            (*scene.TileBmp)[n]->Canvas()->CopyRect(r, canvas, r);
             ++n;
         }
     }

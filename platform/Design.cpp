@@ -9,29 +9,25 @@
 #include <set>
 #include <vector>
 
+#include "platform/DesignClasses.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Menu.h"
-#include "platform/StdControls.h"
 
 namespace {
 
-// The classes a design may create, by name.
+using Factory = TComponent* (*)(TComponent*);
+
+std::map<std::string, Factory> MakeFactories() {
+    std::map<std::string, Factory> classes;
+    ForEachDesignClass([&]<class T>(const char* name) {
+        classes[name] = [](TComponent* o) -> TComponent* { return new T(o); };
+    });
+    return classes;
+}
+
+// A component of the class a design names, or nullptr for a class it may not create.
 TComponent* CreateComponent(const std::string& className, TComponent* owner) {
-    using Factory = TComponent* (*)(TComponent*);
-    static const std::map<std::string, Factory> classes = {
-        {"TLabel", [](TComponent* o) -> TComponent* { return new TLabel(o); }},
-        {"TBevel", [](TComponent* o) -> TComponent* { return new TBevel(o); }},
-        {"TImage", [](TComponent* o) -> TComponent* { return new TImage(o); }},
-        {"TSpeedButton", [](TComponent* o) -> TComponent* { return new TSpeedButton(o); }},
-        {"TButton", [](TComponent* o) -> TComponent* { return new TButton(o); }},
-        {"TEdit", [](TComponent* o) -> TComponent* { return new TEdit(o); }},
-        {"TMemo", [](TComponent* o) -> TComponent* { return new TMemo(o); }},
-        {"TStatusBar", [](TComponent* o) -> TComponent* { return new TStatusBar(o); }},
-        {"TMainMenu", [](TComponent* o) -> TComponent* { return new TMainMenu(o); }},
-        {"TMenuItem", [](TComponent* o) -> TComponent* { return new TMenuItem(o); }},
-    };
+    static const std::map<std::string, Factory> classes = MakeFactories();
     auto it = classes.find(className);
     return it == classes.end() ? nullptr : it->second(owner);
 }
@@ -162,7 +158,7 @@ class Lexer {
 class Reader {
   public:
     Reader(TForm& form, const std::string& file, const std::string& text, const DesignBindings& b)
-        : form_(form), file_(file), lex_(file, text), bindings_(b) {}
+        : form_(form), lex_(file, text), bindings_(b) {}
 
     void Read() {
         Token t = lex_.Take();
@@ -334,7 +330,6 @@ class Reader {
     }
 
     TForm& form_;
-    std::string file_;
     Lexer lex_;
     const DesignBindings& bindings_;
     std::set<std::string> assigned_;

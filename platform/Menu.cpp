@@ -86,7 +86,10 @@ bool TMenuItem::SetProperty(const std::string& name, const DesignValue& value) {
     } else if (name == "Default") {
         SetDefault(value.AsBool());
     } else if (name == "GroupIndex") {
-        SetGroupIndex(value.AsInt());
+        // The group of radio items the item belongs to, and where a merged menu puts
+        // it. Read and ignored: the class library has no radio items and merges no
+        // menus; the program sets each mark itself.
+        value.AsInt();
     } else {
         return TComponent::SetProperty(name, value);
     }

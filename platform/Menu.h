@@ -24,8 +24,6 @@ class TMenuItem : public TComponent {
     // A default item is shown in bold.
     bool Default() const { return default_; }
     void SetDefault(bool isDefault);
-    int GroupIndex() const { return groupIndex_; }
-    void SetGroupIndex(int index) { groupIndex_ = index; }
     bool IsLine() const { return caption_ == "-"; }
 
     int Count() const { return static_cast<int>(items_.size()); }
@@ -56,7 +54,6 @@ class TMenuItem : public TComponent {
     std::string caption_;
     bool checked_ = false;
     bool default_ = false;
-    int groupIndex_ = 0;
     TNotifyEvent onClick_;
 };
 

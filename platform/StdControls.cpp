@@ -163,10 +163,11 @@ bool TButton::SetProperty(const std::string& name, const DesignValue& value) {
         SetTabOrder(value.AsInt());
     } else if (name == "TabStop") {
         SetTabStop(value.AsBool());
-    } else if (name == "Default") {
-        SetDefault(value.AsBool());
-    } else if (name == "Cancel") {
-        SetCancel(value.AsBool());
+    } else if (name == "Default" || name == "Cancel") {
+        // Whether Enter (Default) or Escape (Cancel) anywhere in the form clicks the
+        // button. Read and ignored: the class library's forms give Enter and Escape to
+        // the control with the focus, and no design of the program sets either.
+        value.AsBool();
     } else {
         return TControl::SetProperty(name, value);
     }

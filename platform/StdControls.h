@@ -65,15 +65,11 @@ class TButton : public TControl {
     explicit TButton(TComponent* Owner);
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
-    void SetDefault(bool isDefault) { default_ = isDefault; }
-    void SetCancel(bool cancel) { cancel_ = cancel; }
     bool SetProperty(const std::string& name, const DesignValue& value) override;
 
   private:
     QPushButton* button_;
     std::string caption_;
-    bool default_ = false;
-    bool cancel_ = false;
 };
 
 // A single-line edit box: a tab stop, selectable, editable unless read-only.

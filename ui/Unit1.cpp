@@ -4,6 +4,7 @@
 #include "core/Shuffle.h"
 #include "graphics/BoardView.h"
 #include "graphics/Slide.h"
+#include "graphics/Tiles.h"
 #include "platform/Application.h"
 #include "platform/Design.h"
 #include "ui/Product.h"
@@ -103,12 +104,7 @@ void TForm1::FormCreate(TObject*) {
     Shuffle();
     InitSample();
     DrawAll();
-    if (IsComplete() == 1) {
-        Completed = 1;
-        ShowPicture();
-    } else {
-        Completed = 0;
-    }
+    LockIfComplete(false);  // a dealt solved board: no text
 }
 
 void TForm1::InitView() {
@@ -133,7 +129,9 @@ void TForm1::InitView() {
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
     // The tiles, then the backdrop, then the picture. No handler runs after this.
-    graphics::FreeBitmaps(TileBmp, BackBmp, PictureBmp);
+    graphics::FreeTiles(TileBmp);
+    BackBmp.reset();
+    PictureBmp.reset();
 }
 
 // ---------------------------------------------------------------------------------
@@ -162,13 +160,15 @@ void TForm1::Shuffle() {
 // ---------------------------------------------------------------------------------
 // Tiles and drawing
 
-graphics::TileSet TForm1::Tiles() {
-    return graphics::TileSet{
+graphics::Scene TForm1::Scene() {
+    return graphics::Scene{
         PictureBmp.get(),
         BackBmp.get(),
         &TileBmp,
         {IMG_BaseOrg01->Canvas(), IMG_BaseOrg02->Canvas(), IMG_BaseOrg03->Canvas(),
-         IMG_BaseOrg04->Canvas(), IMG_BaseOrg05->Canvas()}};
+         IMG_BaseOrg04->Canvas(), IMG_BaseOrg05->Canvas()},
+        SurfaceOf(IMG_area),
+        SurfaceOf(IMG_samp)};
 }
 
 graphics::Surface TForm1::SurfaceOf(TImage* view) {
@@ -185,20 +185,22 @@ void TForm1::FreeTiles() {
 }
 
 void TForm1::DrawAll() {
-    graphics::DrawAll(Tiles(), graphics::BoardViews{SurfaceOf(IMG_area), SurfaceOf(IMG_samp)},
-                      PictureNo, Board, SampleBoard);
+    graphics::DrawAll(Scene(), PictureNo, Board, SampleBoard);
 }
 
 void TForm1::ShowPicture() {
-    graphics::ShowPicture(Tiles(), SurfaceOf(IMG_area));
+    graphics::ShowPicture(Scene());
 }
 
 // ---------------------------------------------------------------------------------
 // Slides
 
+// The grid records the move only after its last frame: the cell left := BlankTile, then
+// the target := the tile.
 void TForm1::Slide(core::Direction direction, int column, int row) {
-    graphics::Slide(direction, graphics::SlideScene{&TileBmp, BackBmp.get(), SurfaceOf(IMG_area)},
-                    Board, column, row, SmoothMode);
+    const int tile = Board[column][row];
+    graphics::Slide(direction, Scene(), Board, column, row, SmoothMode);
+    core::ApplySlide(Board, core::Cell{column, row}, direction, tile);
 }
 
 void TForm1::SlideDown(int column, int row) {
@@ -226,6 +228,9 @@ void TForm1::Play(const core::Plan& plan) {
     }
     if (plan.move) {
         const core::Cell from = plan.move->from;
+        // Through the four named slides, not Slide(direction) itself: they are the form's
+        // entry points for a move, which the form's users (and its tests) call, so play
+        // runs exactly what they do.
         switch (plan.move->direction) {
             case core::Direction::Left:
                 SlideLeft(from.column, from.row);
@@ -247,8 +252,7 @@ void TForm1::Play(const core::Plan& plan) {
             Memo1->Lines()->Add(line);
         }
         if (step.complete) {
-            ShowPicture();
-            StatusBar->SetSimpleText(DoneText);
+            ShowCompleted(true);  // the board stays playable
         }
     }
 }
@@ -266,11 +270,17 @@ void TForm1::ImgA_MD(TObject*, TMouseButton, TShiftState, int X, int Y) {
 // ---------------------------------------------------------------------------------
 // Commands. None of them writes to the log.
 
-void TForm1::CompletionCheck() {
+void TForm1::ShowCompleted(bool announce) {
+    ShowPicture();
+    if (announce) {
+        StatusBar->SetSimpleText(DoneText);
+    }
+}
+
+void TForm1::LockIfComplete(bool announce) {
     if (IsComplete() == 1) {
         Completed = 1;
-        ShowPicture();
-        StatusBar->SetSimpleText(DoneText);
+        ShowCompleted(announce);
     } else {
         Completed = 0;
     }
@@ -280,14 +290,14 @@ void TForm1::SB_ResetClick(TObject*) {
     Shuffle();
     DrawAll();
     StatusBar->SetSimpleText("");
-    CompletionCheck();
+    LockIfComplete(true);
 }
 
 // Reached only from the keyboard: the button lies outside the visible client area.
 void TForm1::Button1Click(TObject*) {
     SetSolved();
     DrawAll();
-    CompletionCheck();  // the status line is not emptied first
+    LockIfComplete(true);  // the status line is not emptied first
 }
 
 void TForm1::Img_sample_DC(TObject*) {
@@ -301,37 +311,13 @@ void TForm1::MM01Click(TObject*) {
 // Runs as the Settings drop-down opens, before it shows: the marks follow the members.
 // The picture mark is only ever set here; the picture items clear the other four.
 void TForm1::MM_S_ON(TObject*) {
-    if (SmoothMode == 1) {
-        Smooth1->SetChecked(true);
-        Rapid1->SetChecked(false);
-    } else {
-        Smooth1->SetChecked(false);
-        Rapid1->SetChecked(true);
-    }
-    if (KeyMode == 0) {
-        KeyNormal->SetChecked(true);
-        KeyReverse->SetChecked(false);
-    } else {
-        KeyNormal->SetChecked(false);
-        KeyReverse->SetChecked(true);
-    }
-    switch (PictureNo) {
-        case 2:
-            Image21->SetChecked(true);
-            break;
-        case 3:
-            Image31->SetChecked(true);
-            break;
-        case 4:
-            Image41->SetChecked(true);
-            break;
-        case 5:
-            Image51->SetChecked(true);
-            break;
-        default:
-            Image11->SetChecked(true);
-            break;
-    }
+    Smooth1->SetChecked(SmoothMode == 1);
+    Rapid1->SetChecked(SmoothMode != 1);
+    KeyNormal->SetChecked(KeyMode == 0);
+    KeyReverse->SetChecked(KeyMode != 0);
+    // A number outside 1..5 marks picture 1, the one it shows.
+    const bool known = PictureNo >= 1 && PictureNo <= graphics::PictureCount;
+    PictureItems()[known ? PictureNo - 1 : 0]->SetChecked(true);
 }
 
 // Speed and key mapping: the member only; the marks follow at the next opening.
@@ -353,9 +339,13 @@ void TForm1::MM_KReverse(TObject*) {
 
 // The board, Completed and the status line stay: the game goes on in the same
 // arrangement with the new picture's tiles.
+std::array<TMenuItem*, graphics::PictureCount> TForm1::PictureItems() const {
+    return {Image11, Image21, Image31, Image41, Image51};
+}
+
 void TForm1::ChoosePicture(int number) {
-    TMenuItem* const items[] = {Image11, Image21, Image31, Image41, Image51};
-    for (int n = 1; n <= 5; ++n) {
+    const auto items = PictureItems();
+    for (int n = 1; n <= graphics::PictureCount; ++n) {
         items[n - 1]->SetChecked(n == number);
     }
     PictureNo = number;

@@ -2,12 +2,12 @@
 // handlers of play and of the commands.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "core/Board.h"
 #include "core/Play.h"
-#include "graphics/Surface.h"
-#include "graphics/Tiles.h"
+#include "graphics/Scene.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Menu.h"
@@ -95,8 +95,14 @@ class TForm1 : public TForm {
     void SlideLeft(int column, int row);
 
   private:
-    // The common tail of RESET and the solve button: lock and show a solved board.
-    void CompletionCheck();
+    // Locks the board when it is complete and shows the whole picture, with the status
+    // line's text when `announce` is set; unlocks it otherwise. Start-up, RESET and the
+    // solve button end with it.
+    void LockIfComplete(bool announce);
+    // The whole picture on the play area, and with `announce` the status line's text.
+    void ShowCompleted(bool announce);
+    // The five picture items, picture 1's first.
+    std::array<TMenuItem*, graphics::PictureCount> PictureItems() const;
     // The picture items: the five marks, PictureNo, the redraw.
     void ChoosePicture(int number);
 
@@ -104,7 +110,8 @@ class TForm1 : public TForm {
 
     void Publish(DesignBindings& bindings);
     void InitView();
-    graphics::TileSet Tiles();
+    // The unit's bitmaps and this window's image controls, as the drawing sees them.
+    graphics::Scene Scene();
     static graphics::Surface SurfaceOf(TImage* view);
     void Slide(core::Direction direction, int column, int row);
     // Carries out what a press or a key asks: its lines, its slide, its completion step.

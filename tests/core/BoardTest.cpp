@@ -6,18 +6,15 @@
 
 #include <string>
 
+#include "tests/support/Boards.h"
+
 namespace {
 
 using core::BlankTile;
 using core::Cell;
 using core::Direction;
 using core::Grid;
-
-Grid Solved() {
-    Grid g{};
-    core::SetSolved(g);
-    return g;
-}
+using fixture::Solved;
 
 // Builds a grid from four rows of play cells; the border is 0.
 Grid FromRows(const std::array<std::array<std::int32_t, 4>, 4>& rows) {
@@ -46,16 +43,20 @@ TEST(SetSolved, FillsPlayCellsInReadingOrderAndClearsTheBorder) {
     EXPECT_EQ(core::IsComplete(g), 1);
 }
 
-TEST(IsComplete, ExchangedLastTileAndBlankIsNotComplete) {
-    Grid g = Solved();
-    std::swap(g[3][4], g[4][4]);  // 15 at (4,4), the empty cell at (3,4)
-    EXPECT_EQ(core::IsComplete(g), 0);
-}
-
-TEST(IsComplete, FirstCellWrongIsNotComplete) {
-    Grid g = Solved();
-    std::swap(g[1][1], g[2][1]);
-    EXPECT_EQ(core::IsComplete(g), 0);
+TEST(IsComplete, OneExchangeAwayFromSolvedIsNotComplete) {
+    struct Case {
+        const char* what;
+        Cell a, b;
+    };
+    const Case cases[] = {
+        {"15 at (4,4), the empty cell at (3,4)", {3, 4}, {4, 4}},
+        {"the first two cells exchanged", {1, 1}, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        Grid g = Solved();
+        std::swap(g[c.a.column][c.a.row], g[c.b.column][c.b.row]);
+        EXPECT_EQ(core::IsComplete(g), 0) << c.what;
+    }
 }
 
 class FindBlankAt : public ::testing::TestWithParam<Cell> {};

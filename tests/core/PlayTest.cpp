@@ -18,13 +18,8 @@ using core::Direction;
 using core::Grid;
 using core::Move;
 using fixture::BlankAt;
+using fixture::Solved;
 using Lines = std::vector<std::string>;
-
-Grid Solved() {
-    Grid g{};
-    core::SetSolved(g);
-    return g;
-}
 
 std::string Describe(const std::optional<Move>& move) {
     if (!move) {

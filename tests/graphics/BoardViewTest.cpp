@@ -22,7 +22,7 @@ struct Shown {
     Frame frame;
 };
 
-class BoardView : public fixture::Scene {
+class BoardView : public fixture::Drawing {
   protected:
     BoardView() {
         Area.SetFrameHook([this](const TBitmap& b) { shown_.push_back({"area", Snapshot(b)}); });
@@ -125,7 +125,7 @@ TEST_F(BoardView, DrawAllRefreshesAfterEachTileInReadingOrderThenOnceMorePerView
         SCOPED_TRACE(c.name);
         Board = c.grid;
         // Something to clear: the cells must turn black before the tiles are drawn.
-        graphics::ShowPicture(Set(), Area.Surface());
+        graphics::ShowPicture(Scene());
         shown_.clear();
         const int areaBefore = Area.RefreshCount();
         const int sampleBefore = Sample.RefreshCount();
@@ -158,7 +158,7 @@ TEST_F(BoardView, ShowPictureShowsThePictureInAllSixteenCellsWithoutARefresh) {
     DrawAll(2);
     const Frame sample = Snapshot(*Sample.Picture());
     const int refreshes = Area.RefreshCount();
-    graphics::ShowPicture(Set(), Area.Surface());
+    graphics::ShowPicture(Scene());
     EXPECT_EQ(Area.RefreshCount(), refreshes);
     const Frame area = Snapshot(*Area.Picture());
     for (int y = 0; y < 128; ++y) {
@@ -172,7 +172,7 @@ TEST_F(BoardView, ShowPictureShowsThePictureInAllSixteenCellsWithoutARefresh) {
 
 TEST_F(BoardView, DrawAllAfterShowPictureRestoresTheTiledBoard) {
     DrawAll();
-    graphics::ShowPicture(Set(), Area.Surface());
+    graphics::ShowPicture(Scene());
     DrawAll();
     ExpectBoard(Snapshot(*Area.Picture()), Board);
     EXPECT_EQ(Area.Picture()->ScanLine(127)[127], Black);

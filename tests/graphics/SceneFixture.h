@@ -113,9 +113,9 @@ class View {
     std::function<void(const TBitmap&)> hook_;
 };
 
-class Scene : public ::testing::Test {
+class Drawing : public ::testing::Test {
   protected:
-    Scene() {
+    Drawing() {
         Colours() = SystemColours{};
         SetSystemColorSource(ColourOfRole);
         for (int p = 1; p <= 5; ++p) {
@@ -132,23 +132,18 @@ class Scene : public ::testing::Test {
     }
 
   public:
-    ~Scene() override {
-        graphics::FreeBitmaps(TileBmp, BackBmp, PictureBmp);
-        SetSystemColorSource(nullptr);
-    }
+    ~Drawing() override { SetSystemColorSource(nullptr); }
 
   protected:
-    graphics::TileSet Set() {
+    graphics::Scene Scene() {
         graphics::PictureHolders pictures{};
         for (int i = 0; i < 5; ++i) {
             pictures[i] = holders_[i]->Canvas();
         }
-        return graphics::TileSet{PictureBmp.get(), BackBmp.get(), &TileBmp, pictures};
+        return graphics::Scene{PictureBmp.get(), BackBmp.get(),  &TileBmp,
+                               pictures,         Area.Surface(), Sample.Surface()};
     }
-    graphics::BoardViews Views() { return graphics::BoardViews{Area.Surface(), Sample.Surface()}; }
-    void DrawAll(int pictureNo = 1) {
-        graphics::DrawAll(Set(), Views(), pictureNo, Board, SampleBoard);
-    }
+    void DrawAll(int pictureNo = 1) { graphics::DrawAll(Scene(), pictureNo, Board, SampleBoard); }
 
     // Pixel (x, y) of the picture cell of tile n in fixture picture p.
     static std::uint32_t TilePicturePixel(int p, int n, int x, int y) {

@@ -1,6 +1,6 @@
 // Tests of the slide animation: the frames a move presents, pixel for pixel, the place
-// of the strip at the edges of the board, rapid and smooth moves, the grid written only
-// after the last frame, and the views the move leaves alone.
+// of the strip at the edges of the board, rapid and smooth moves, the last frame as the
+// board after the move, and the views the move leaves alone.
 #include "graphics/Slide.h"
 
 #include <gtest/gtest.h>
@@ -47,24 +47,16 @@ const SlideCase Cases[] = {
     {"left from column 4", Direction::Left, {4, 1}},
 };
 
-class SlideFrames : public fixture::Scene {
+class SlideFrames : public fixture::Drawing {
   protected:
     SlideFrames() {
-        Area.SetFrameHook([this](const TBitmap& b) {
-            frames.push_back(Snapshot(b));
-            boardsDuring.push_back(Board);
-        });
-    }
-
-    graphics::SlideScene SlideScene() {
-        return graphics::SlideScene{&TileBmp, BackBmp.get(), Area.Surface()};
+        Area.SetFrameHook([this](const TBitmap& b) { frames.push_back(Snapshot(b)); });
     }
 
     // Draws the board and forgets the frames DrawAll presented.
     void DrawBoard() {
         DrawAll();
         frames.clear();
-        boardsDuring.clear();
     }
 
     // What the play area must show at offset d of a move that started from `before`:
@@ -99,7 +91,6 @@ class SlideFrames : public fixture::Scene {
     }
 
     std::vector<Frame> frames;
-    std::vector<core::Grid> boardsDuring;
 };
 
 TEST_F(SlideFrames, ASmoothMoveShowsThirtyThreeFramesOnePixelApart) {
@@ -107,28 +98,24 @@ TEST_F(SlideFrames, ASmoothMoveShowsThirtyThreeFramesOnePixelApart) {
         SCOPED_TRACE(c.what);
         Board = BoardFor(c.from, c.direction);
         DrawBoard();
-        const core::Grid before = Board;
         const Frame shownBefore = Snapshot(*Area.Picture());
         const Frame sampleBefore = Snapshot(*Sample.Picture());
         const int tile = Board[c.from.column][c.from.row];
 
-        graphics::Slide(c.direction, SlideScene(), Board, c.from.column, c.from.row, 1);
+        graphics::Slide(c.direction, Scene(), Board, c.from.column, c.from.row, 1);
 
         ASSERT_EQ(frames.size(), 33u);
         const std::vector<int> offsets = Offsets(c.direction);
         for (std::size_t k = 0; k < frames.size(); ++k) {
             ASSERT_EQ(frames[k], Expected(shownBefore, *TileBmp[tile], c, offsets[k]))
                 << "frame " << k + 1;
-            ASSERT_EQ(boardsDuring[k], before) << "the grid changed before the last frame";
         }
         // The first frame is the board before the move.
         EXPECT_EQ(frames.front(), shownBefore);
-        // The grid records the move, and the last frame is that board drawn afresh.
-        core::Grid after = before;
+        // The last frame is the board after the move, drawn afresh.
         const core::Cell to = core::Neighbour(c.from, c.direction);
-        after[c.from.column][c.from.row] = BlankTile;
-        after[to.column][to.row] = tile;
-        EXPECT_EQ(Board, after);
+        Board[c.from.column][c.from.row] = BlankTile;
+        Board[to.column][to.row] = tile;
         const Frame last = frames.back();
         DrawBoard();
         EXPECT_EQ(last, Snapshot(*Area.Picture()));
@@ -143,12 +130,9 @@ TEST_F(SlideFrames, ARapidMoveShowsOnlyTheLastFrame) {
         DrawBoard();
         const Frame shownBefore = Snapshot(*Area.Picture());
         const int tile = Board[c.from.column][c.from.row];
-        graphics::Slide(c.direction, SlideScene(), Board, c.from.column, c.from.row, 0);
+        graphics::Slide(c.direction, Scene(), Board, c.from.column, c.from.row, 0);
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0], Expected(shownBefore, *TileBmp[tile], c, Offsets(c.direction).back()));
-        const core::Cell to = core::Neighbour(c.from, c.direction);
-        EXPECT_EQ(Board[to.column][to.row], tile);
-        EXPECT_EQ(Board[c.from.column][c.from.row], BlankTile);
     }
 }
 
@@ -156,7 +140,7 @@ TEST_F(SlideFrames, AnySmoothModeButZeroIsSmooth) {
     for (int mode : {2, -1, 1000}) {
         Board = BoardFor({3, 4}, Direction::Right);
         DrawBoard();
-        graphics::Slide(Direction::Right, SlideScene(), Board, 3, 4, mode);
+        graphics::Slide(Direction::Right, Scene(), Board, 3, 4, mode);
         EXPECT_EQ(frames.size(), 33u) << "SmoothMode " << mode;
     }
 }
@@ -165,9 +149,9 @@ TEST_F(SlideFrames, OnTheWholePictureOnlyTheStripsTwoCellsChange) {
     // The player completed the board and goes on playing: 15 slides right into the
     // corner over the whole picture.
     DrawAll();
-    graphics::ShowPicture(Set(), Area.Surface());
+    graphics::ShowPicture(Scene());
     const Frame picture = Snapshot(*Area.Picture());
-    graphics::Slide(Direction::Right, SlideScene(), Board, 3, 4, 1);
+    graphics::Slide(Direction::Right, Scene(), Board, 3, 4, 1);
     const Frame after = Snapshot(*Area.Picture());
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {

@@ -12,7 +12,7 @@ namespace {
 using fixture::PictureColour;
 using fixture::Pixel;
 
-class Tiles : public fixture::Scene {};
+class Tiles : public fixture::Drawing {};
 
 TEST_F(Tiles, SetUpSizesEveryBitmapAndBlackensTheWholeBackdrop) {
     EXPECT_EQ(PictureBmp->Width(), 128);
@@ -39,7 +39,7 @@ TEST_F(Tiles, PictureNoOutsideOneToFiveLoadsPictureOne) {
     for (const Case& c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{5, 5}, Case{0, 1},
                           Case{-1, 1}, Case{6, 1}, Case{INT_MIN, 1}}) {
         SCOPED_TRACE(c.pictureNo);
-        graphics::LoadPicture(Set(), c.pictureNo);
+        graphics::LoadPicture(Scene(), c.pictureNo);
         for (int y = 0; y < 128; ++y) {
             for (int x = 0; x < 128; ++x) {
                 ASSERT_EQ(PictureBmp->ScanLine(y)[x], Pixel(PictureColour(c.loaded, x, y)))
@@ -51,8 +51,8 @@ TEST_F(Tiles, PictureNoOutsideOneToFiveLoadsPictureOne) {
 
 TEST_F(Tiles, CornersAndPixelOneOneOfEveryTile) {
     for (int p : {1, 5}) {
-        graphics::LoadPicture(Set(), p);
-        graphics::CutTiles(Set());
+        graphics::LoadPicture(Scene(), p);
+        graphics::CutTiles(Scene());
         for (int n = 1; n <= 16; ++n) {
             SCOPED_TRACE("picture " + std::to_string(p) + " tile " + std::to_string(n));
             const TCanvas& tile = *TileBmp[n]->Canvas();
@@ -66,8 +66,8 @@ TEST_F(Tiles, CornersAndPixelOneOneOfEveryTile) {
 }
 
 TEST_F(Tiles, EveryPixelOfEveryTileFollowsTheTileTable) {
-    graphics::LoadPicture(Set(), 3);
-    graphics::CutTiles(Set());
+    graphics::LoadPicture(Scene(), 3);
+    graphics::CutTiles(Scene());
     for (int n = 1; n <= 16; ++n) {
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
@@ -90,12 +90,12 @@ TEST_F(Tiles, EntriesZeroAndSeventeenStayBlank) {
 }
 
 TEST_F(Tiles, AChangeOfTheSystemColoursReachesTheTilesAtTheNextCut) {
-    graphics::LoadPicture(Set(), 1);
-    graphics::CutTiles(Set());
+    graphics::LoadPicture(Scene(), 1);
+    graphics::CutTiles(Scene());
     fixture::Colours().shadow = fixture::MakeRgb(0x11, 0x22, 0x33);
     fixture::Colours().highlight = fixture::MakeRgb(0xAA, 0xBB, 0xCC);
     EXPECT_EQ(TileBmp[6]->ScanLine(31)[31], Pixel(fixture::Shadow));  // until the next cut
-    graphics::CutTiles(Set());
+    graphics::CutTiles(Scene());
     for (int n = 1; n <= 16; ++n) {
         EXPECT_EQ(TileBmp[n]->ScanLine(31)[31], 0xFF112233u);
         EXPECT_EQ(TileBmp[n]->ScanLine(0)[0], 0xFFAABBCCu);
@@ -103,14 +103,12 @@ TEST_F(Tiles, AChangeOfTheSystemColoursReachesTheTilesAtTheNextCut) {
     }
 }
 
-TEST_F(Tiles, FreeBitmapsDeletesEveryBitmapAndMayRunTwice) {
-    graphics::FreeBitmaps(TileBmp, BackBmp, PictureBmp);
+TEST_F(Tiles, FreeTilesDeletesEveryTileAndMayRunTwice) {
+    graphics::FreeTiles(TileBmp);
     for (const auto& tile : TileBmp) {
         EXPECT_EQ(tile, nullptr);
     }
-    EXPECT_EQ(BackBmp, nullptr);
-    EXPECT_EQ(PictureBmp, nullptr);
-    graphics::FreeBitmaps(TileBmp, BackBmp, PictureBmp);  // a second close finds nothing
+    graphics::FreeTiles(TileBmp);  // a second close finds nothing
 }
 
 }  // namespace

@@ -14,23 +14,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/Design.h"
+#include "platform/DesignClasses.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Menu.h"
-#include "platform/StdControls.h"
 #include "tests/support/AppFixture.h"
 
 namespace {
@@ -104,42 +101,23 @@ class FuzzForm : public TForm {
     void Closing(TObject*, TCloseAction&) {}
 
   private:
-    template <class T>
-    void Slot(DesignBindings& b, const std::string& name) {
-        b.Field(name, std::get<std::deque<T*>>(slots_).emplace_back(nullptr));
-    }
-
+    // A field of the class the design gives it, from the loader's own list of classes.
     void Publish(DesignBindings& b, const std::string& name, const std::string& cls) {
-        if (cls == "TLabel") {
-            Slot<TLabel>(b, name);
-        } else if (cls == "TBevel") {
-            Slot<TBevel>(b, name);
-        } else if (cls == "TImage") {
-            Slot<TImage>(b, name);
-        } else if (cls == "TSpeedButton") {
-            Slot<TSpeedButton>(b, name);
-        } else if (cls == "TButton") {
-            Slot<TButton>(b, name);
-        } else if (cls == "TEdit") {
-            Slot<TEdit>(b, name);
-        } else if (cls == "TMemo") {
-            Slot<TMemo>(b, name);
-        } else if (cls == "TStatusBar") {
-            Slot<TStatusBar>(b, name);
-        } else if (cls == "TMainMenu") {
-            Slot<TMainMenu>(b, name);
-        } else if (cls == "TMenuItem") {
-            Slot<TMenuItem>(b, name);
-        } else {
-            ADD_FAILURE() << "a class the fuzz form does not publish: " << cls;
+        bool known = false;
+        ForEachDesignClass([&]<class T>(const char* className) {
+            if (cls == className) {
+                auto slot = std::make_shared<T*>(nullptr);
+                b.Field(name, *slot);
+                slots_.push_back(slot);
+                known = true;
+            }
+        });
+        if (!known) {
+            ADD_FAILURE() << "a class the loader does not create: " << cls;
         }
     }
 
-    std::tuple<std::deque<TLabel*>, std::deque<TBevel*>, std::deque<TImage*>,
-               std::deque<TSpeedButton*>, std::deque<TButton*>, std::deque<TEdit*>,
-               std::deque<TMemo*>, std::deque<TStatusBar*>, std::deque<TMainMenu*>,
-               std::deque<TMenuItem*>>
-        slots_;
+    std::vector<std::shared_ptr<void>> slots_;
 };
 
 // ---------------------------------------------------------------------------------

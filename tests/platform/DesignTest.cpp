@@ -71,7 +71,6 @@ TEST_F(DesignTest, BuildsComponentsWithTheirValuesAndHandlers) {
     EXPECT_EQ(form.Menu(), form.Menu1);
     ASSERT_EQ(form.Bar1->Count(), 1);
     EXPECT_EQ(form.Bar1->Items(0), form.Item1);
-    EXPECT_EQ(form.Item1->GroupIndex(), 2);
     // Stacking follows the file: later components lie above earlier ones.
     ASSERT_EQ(form.ControlCount(), 3);
     EXPECT_EQ(form.Controls(0), form.Label1);

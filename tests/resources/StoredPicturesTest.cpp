@@ -48,7 +48,7 @@ void PrintTo(const StoredBitmap& b, std::ostream* os) {
 
 class StoredBitmapTest : public testing::TestWithParam<StoredBitmap> {};
 
-TEST_P(StoredBitmapTest, HasTheSpecifiedFormat) {
+TEST_P(StoredBitmapTest, IsAnUncompressedBottomUpBmpOfItsSizeDepthAndColourTable) {
     const StoredBitmap& want = GetParam();
     const std::vector<std::uint8_t> d = ReadFile(want.file);
     ASSERT_GE(d.size(), 54u) << "missing or cut short: " << want.file;

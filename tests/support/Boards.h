@@ -7,6 +7,13 @@
 
 namespace fixture {
 
+// The solved board: tiles 1..15 in reading order, the empty cell bottom right.
+inline core::Grid Solved() {
+    core::Grid g{};
+    core::SetSolved(g);
+    return g;
+}
+
 // The solved board with the empty cell moved to `blank` along row 4 and then up its
 // column, so that every other cell still holds a tile.
 inline core::Grid BlankAt(core::Cell blank) {

@@ -14,10 +14,12 @@
 #include <set>
 
 #include "ProgramFixture.h"
+#include "tests/support/Boards.h"
 
 namespace {
 
 using core::Grid;
+using fixture::Solved;
 
 // A seed whose deal is not the solved board.
 std::uint32_t FixedSeed() {
@@ -99,22 +101,6 @@ void ExpectTilesDrawn(TImage* view, const Grid& grid, int pictureNo) {
     }
 }
 
-void ExpectWholePicture(int pictureNo) {
-    const TBitmap& shown = *Form1->IMG_area->Picture();
-    const TBitmap& picture = Source(pictureNo);
-    for (int y = 0; y < 128; ++y) {
-        for (int x = 0; x < 128; ++x) {
-            ASSERT_EQ(Rgb(shown, x, y), Rgb(picture, x, y)) << x << "," << y;
-        }
-    }
-}
-
-Grid Solved() {
-    Grid g{};
-    core::SetSolved(g);
-    return g;
-}
-
 Grid Dealt(std::uint32_t seed) {
     Grid g{};
     core::Deal(g, seed);
@@ -175,7 +161,7 @@ TEST_P(Reset, ReshufflesRedrawsEmptiesTheStatusLineAndChecksForCompletion) {
         EXPECT_EQ(Status(), c.status);
         EXPECT_EQ(Board, c.deal != nullptr ? Solved() : Dealt(FixedSeed()));
         if (c.completed == 1) {
-            ExpectWholePicture(1);
+            EXPECT_TRUE(AreaShowsTheWholePicture(&Source(1)));
         } else {
             ExpectTilesDrawn(Form1->IMG_area, Board, 1);
         }
@@ -229,7 +215,7 @@ TEST_P(Solve, SolvesLocksAndShowsTheWholePicture) {
         EXPECT_EQ(Board, Solved());
         EXPECT_EQ(Completed(), 1);
         EXPECT_EQ(Status(), "You did it!!");
-        ExpectWholePicture(TForm1Inspector::PictureNo(*Form1));
+        EXPECT_TRUE(AreaShowsTheWholePicture(&Source(TForm1Inspector::PictureNo(*Form1))));
         EXPECT_TRUE(Form1->Button1->Focused()) << "Space leaves the focus where it was";
     });
 }
@@ -457,7 +443,7 @@ TEST_F(Commands, ADoubleClickOnTheSampleChangesOnlyTheStatusLine) {
         DoubleClickSample();
         EXPECT_EQ(Status(), "Don't touch!!");
         EXPECT_EQ(Completed(), 1);
-        ExpectWholePicture(2);
+        EXPECT_TRUE(AreaShowsTheWholePicture(&Source(2)));
     });
 }
 

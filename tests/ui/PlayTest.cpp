@@ -68,18 +68,6 @@ class Play : public ProgramTest {
         return lines;
     }
     static int LineCount() { return Form1->Memo1->Lines()->Count(); }
-
-    static bool AreaShowsThePicture() {
-        const TBitmap* area = Form1->IMG_area->Picture();
-        for (int y = 0; y < 128; ++y) {
-            for (int x = 0; x < 128; ++x) {
-                if (area->ScanLine(y)[x] != PictureBmp->ScanLine(y)[x]) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
 };
 
 TEST_F(Play, TheLastMoveCompletesThePictureAndTheBoardStaysPlayable) {
@@ -88,7 +76,7 @@ TEST_F(Play, TheLastMoveCompletesThePictureAndTheBoardStaysPlayable) {
         PressAt(100, 100);
         EXPECT_EQ(LinesFrom(from), (Lines{"X:4Y:4", "左へ", "結果1", "○完成！！"}));
         EXPECT_EQ(Board[3][4], 15);
-        EXPECT_TRUE(AreaShowsThePicture());
+        EXPECT_TRUE(AreaShowsTheWholePicture());
         EXPECT_EQ(Form1->StatusBar->SimpleText(), "You did it!!");
         EXPECT_EQ(TForm1Inspector::Completed(*Form1), 0);
 
@@ -200,6 +188,38 @@ TEST_F(Play, InputDuringASlideWaitsAndIsHandledAfterItInOrder) {
     });
 }
 
+TEST_F(Play, TheGridRecordsAMoveOnlyAfterItsLastFrame) {
+    PlayOn(BlankAt({4, 4}), [] {
+        // 15 slides right smoothly, then back left rapidly.
+        struct Case {
+            bool smooth;
+            std::function<void()> slide;
+            core::Grid before, after;
+            int frames;
+        };
+        const Case cases[] = {
+            {true, [] { Form1->SlideRight(3, 4); }, BlankAt({4, 4}), BlankAt({3, 4}), 33},
+            {false, [] { Form1->SlideLeft(4, 4); }, BlankAt({3, 4}), BlankAt({4, 4}), 1},
+        };
+        for (const Case& c : cases) {
+            if (c.smooth) {
+                Form1->MM_S_Smooth(nullptr);
+            } else {
+                Form1->MM_S_Rapid(nullptr);
+            }
+            std::vector<core::Grid> during;
+            Form1->IMG_area->SetFrameHook([&](const TBitmap&) { during.push_back(Board); });
+            c.slide();
+            Form1->IMG_area->SetFrameHook(nullptr);
+            EXPECT_EQ(static_cast<int>(during.size()), c.frames) << "smooth " << c.smooth;
+            for (const core::Grid& board : during) {
+                EXPECT_EQ(board, c.before) << "smooth " << c.smooth;
+            }
+            EXPECT_EQ(Board, c.after) << "smooth " << c.smooth;
+        }
+    });
+}
+
 TEST_F(Play, AWindowClosedDuringASlideEndsTheProgramAndNothingRunsAfter) {
     int linesAtClose = -1;
     int result = Run([&] {
@@ -219,6 +239,8 @@ TEST_F(Play, AWindowClosedDuringASlideEndsTheProgramAndNothingRunsAfter) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(PictureBmp, nullptr) << "FormClose ran";
+    EXPECT_EQ(BackBmp, nullptr);
+    EXPECT_EQ(TileBmp[1], nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(LineCount(), linesAtClose);
 }

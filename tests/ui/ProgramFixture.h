@@ -17,19 +17,25 @@
 #include "platform/Design.h"
 #include "platform/Entry.h"
 #include "tests/support/AppFixture.h"
+#include "tests/ui/Inspector.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
-// Reads the game window's private members, and sets the key mapping and the lock.
-struct TForm1Inspector {
-    static void SetKeyMode(TForm1& f, int v) { f.KeyMode = v; }
-    static void SetCompleted(TForm1& f, int v) { f.Completed = v; }
-    static int SmoothMode(const TForm1& f) { return f.SmoothMode; }
-    static int PictureNo(const TForm1& f) { return f.PictureNo; }
-    static int Completed(const TForm1& f) { return f.Completed; }
-    static int KeyMode(const TForm1& f) { return f.KeyMode; }
-    static const std::string& DoneText(const TForm1& f) { return f.DoneText; }
-};
+// Whether the play area shows the whole of `picture` (by default the working picture),
+// pixel for pixel; else names the first pixel that differs.
+inline testing::AssertionResult AreaShowsTheWholePicture(const TBitmap* picture = nullptr) {
+    const TBitmap* whole = picture != nullptr ? picture : PictureBmp.get();
+    const TBitmap* area = Form1->IMG_area->Picture();
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            if (area->ScanLine(y)[x] != whole->ScanLine(y)[x]) {
+                return testing::AssertionFailure()
+                       << "the play area differs from the whole picture at " << x << "," << y;
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
 
 class ProgramTest : public AppTest {
   protected:

@@ -172,12 +172,8 @@ TEST_F(Startup, ASolvedDealLocksTheBoardAndShowsTheWholePictureSilently) {
     Check([] {
         EXPECT_EQ(TForm1Inspector::Completed(*Form1), 1);
         // The whole picture, bottom-right cell and unbevelled edges included.
+        EXPECT_TRUE(AreaShowsTheWholePicture());
         const TBitmap* area = Form1->IMG_area->Picture();
-        for (int y = 0; y < 128; ++y) {
-            for (int x = 0; x < 128; ++x) {
-                ASSERT_EQ(area->ScanLine(y)[x], PictureBmp->ScanLine(y)[x]) << x << "," << y;
-            }
-        }
         EXPECT_NE(area->ScanLine(120)[120] & 0xFFFFFFu, 0u) << "the corner is not the backdrop";
         EXPECT_EQ(Form1->StatusBar->SimpleText(), "");
         EXPECT_EQ(Form1->Memo1->Lines()->Count(), 1);
