@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package, built twice by scripts/package.sh from the same sources copied
-# into two folders (the second with fresh file times, another umask, time zone and
-# locale): the two .deb files are the same, byte for byte. The package puts the game in
+# into two folders (the second with a longer path, fresh file times, another umask, time
+# zone and locale): the two .deb files are the same, byte for byte. The package puts the game in
 # /usr/games with the files of an install, carries its fields, the MIT licence and a
 # dependency on the Qt it was built with; its program is hardened and runs; lintian
 # with every check, pedantic and informational ones too, names no tag at all.
@@ -24,16 +24,18 @@ copy() {
     (cd "$top" && git ls-files -z --cached --others --exclude-standard |
         tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -C "$1" -xf - "${@:2}"
 }
-copy "$out/a/src"
-copy "$out/b/src" --touch
+one=$out/a
+two=$out/second-build/of-the-same
+copy "$one/src"
+copy "$two/src" --touch
 
 build() {
     "$1/src/scripts/package.sh" "$1/build" >"$1/package.log" 2>&1 ||
         fail "the package build in $1: $(tail -20 "$1/package.log")"
     tail -n 1 "$1/package.log"
 }
-deb_a=$(umask 022 && TZ=UTC LC_ALL=C.UTF-8 build "$out/a")
-deb_b=$(umask 002 && TZ=Asia/Tokyo LC_ALL=C build "$out/b")
+deb_a=$(umask 022 && TZ=UTC LC_ALL=C.UTF-8 build "$one")
+deb_b=$(umask 002 && TZ=Asia/Tokyo LC_ALL=C build "$two")
 if ! cmp -s "$deb_a" "$deb_b"; then
     for deb in "$deb_a" "$deb_b"; do
         dir=$(dirname "$deb")
