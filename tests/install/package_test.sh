@@ -7,22 +7,23 @@
 # with every check, pedantic and informational ones too, names no tag at all.
 #   package_test.sh <source dir> <output dir>
 set -euo pipefail
-top=$1
+top=$(cd "$1" && pwd)
 out=$2
 rm -rf "$out"
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-# copy <folder> [tar options]: the project's files (those git tracks or would track)
-# as they are in the working tree.
+# copy <folder> [tar options]: the project's files as they are in the working tree,
+# without build folders and version control.
 copy() {
     mkdir -p "$1"
-    (cd "$top" && git ls-files -z --cached --others --exclude-standard |
-        tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -C "$1" -xf - "${@:2}"
+    tar -C "$top" --exclude-vcs --exclude='./build*' --exclude=./.cache \
+        --exclude="./${out#"$top"/}" -cf - . | tar -C "$1" -xf - "${@:2}"
 }
 one=$out/a
 two=$out/second-build/of-the-same
