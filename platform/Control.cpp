@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Dispatch.h"
 #include "platform/Form.h"
@@ -129,13 +130,29 @@ class ControlPeer : public QObject {
                 auto* me = static_cast<QMouseEvent*>(event);
                 TShiftState shift = ShiftStateOf(me->modifiers(), me->buttons() | me->button());
                 // Qt reports the second press of a double-click as a double-click
-                // event only; the control sees the double-click, then the press.
+                // event only; the control sees the double-click, then the press. A
+                // double-click is the left button's; other buttons' second presses
+                // are presses marked double.
                 if (event->type() == QEvent::MouseButtonDblClick) {
                     shift << ssDouble;
-                    control_->DblClick();
+                    if (me->button() == Qt::LeftButton) {
+                        control_->DblClick();
+                    }
                 }
-                QPoint p = me->position().toPoint();
-                control_->MouseDown(ButtonOf(me->button()), shift, p.x(), p.y());
+                // The pixel the press is in. On a dense screen a pixel is a block of
+                // device pixels, and a press inside it lies at a fraction that must not
+                // round up into the next pixel. Qt rounds the position it gives a child
+                // widget of a press from the window system; the press's position in the
+                // window keeps the fraction.
+                QPointF p = me->position();
+                if (event->spontaneous()) {
+                    QWidget* widget = control_->Widget();
+                    p = me->scenePosition() -
+                        QPointF(widget->mapTo(widget->window(), QPoint(0, 0)));
+                }
+                control_->MouseDown(ButtonOf(me->button()), shift,
+                                    static_cast<int>(std::floor(p.x())),
+                                    static_cast<int>(std::floor(p.y())));
                 return false;
             }
             default:

@@ -105,6 +105,7 @@ class TControl : public TComponent {
     virtual void Refresh();
 
     void SetOnClick(TNotifyEvent e) { onClick_ = std::move(e); }
+    // OnDblClick: a double-click of the left button.
     void SetOnDblClick(TNotifyEvent e) { onDblClick_ = std::move(e); }
     void SetOnMouseDown(TMouseEvent e) { onMouseDown_ = std::move(e); }
 

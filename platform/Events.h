@@ -59,7 +59,9 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TEventHandler = std::variant<TNotifyEvent, TMouseEvent, TKeyEvent, TCloseEvent>;
 
 // The virtual-key codes the keyboard events carry.
-inline constexpr WORD VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10,
-                      VK_CONTROL = 0x11, VK_MENU = 0x12, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
-                      VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
-                      VK_DELETE = 0x2E, VK_F1 = 0x70;
+inline constexpr WORD VK_BACK = 0x08, VK_TAB = 0x09, VK_CLEAR = 0x0C, VK_RETURN = 0x0D,
+                      VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12, VK_ESCAPE = 0x1B,
+                      VK_SPACE = 0x20, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
+                      VK_DOWN = 0x28, VK_DELETE = 0x2E, VK_F1 = 0x70;
+// The code of a key that has none of its own (a letter such as ä, a dead key).
+inline constexpr WORD VK_NONE = 0xFF;

@@ -9,7 +9,10 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Application.h"
 #include "platform/Keys.h"
@@ -31,7 +34,52 @@ class ClientArea : public QWidget {
         updateGeometry();
     }
 
+  protected:
+    void mousePressEvent(QMouseEvent* event) override { PressInside(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { PressInside(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->ignore();
+        if (pressed_ != nullptr && event->spontaneous()) {
+            SendTo(pressed_, event);  // the release of a press passed on below
+        }
+        pressed_ = nullptr;
+    }
+
   private:
+    // Qt gives a press from the window system to the widget under its position rounded
+    // to whole pixels. On a dense screen the last device pixels of a control's last
+    // column and row round past its edge, onto the client area: such a press, and its
+    // release, go on to the control whose pixel it is in.
+    void PressInside(QMouseEvent* event) {
+        event->ignore();
+        pressed_ = nullptr;
+        if (!event->spontaneous()) {
+            return;  // passed on by a child that had it
+        }
+        QWidget* child = childAt(PixelOf(event));
+        if (child == nullptr || child == childAt(event->position().toPoint())) {
+            return;
+        }
+        SendTo(child, event);
+        pressed_ = child;
+        event->accept();
+    }
+
+    // The pixel of the client area that a press from the window system is in.
+    QPoint PixelOf(const QMouseEvent* event) const {
+        const QPointF at = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
+        return {static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
+    }
+
+    void SendTo(QWidget* child, const QMouseEvent* event) {
+        const QPoint local = child->mapFrom(this, PixelOf(event));
+        QMouseEvent inside(event->type(), QPointF(local), QPointF(child->mapTo(window(), local)),
+                           event->globalPosition(), event->button(), event->buttons(),
+                           event->modifiers());
+        QCoreApplication::sendEvent(child, &inside);
+    }
+
+    QPointer<QWidget> pressed_;
     QSize size_{0, 0};
 };
 }  // namespace
@@ -88,6 +136,9 @@ class KeyPreviewFilter : public QObject {
         // A key goes to the focus widget; Qt passes it on to the parents while it is
         // ignored, and the form must see it once only.
         QWidget* focus = QApplication::focusWidget();
+        if (qobject_cast<QMenuBar*>(focus) != nullptr) {
+            return false;  // menu mode: the menus take the keys alone
+        }
         bool target =
             focus != nullptr && focus->window() == window ? widget == focus : widget == window;
         if (!target || (!form_->keyPreview_ && widget != window)) {
@@ -95,9 +146,6 @@ class KeyPreviewFilter : public QObject {
         }
         auto* ke = static_cast<QKeyEvent*>(event);
         WORD key = VirtualKeyOf(ke->key(), (ke->modifiers() & Qt::KeypadModifier) != 0);
-        if (key == 0) {
-            return false;
-        }
         return form_->KeyDown(key, ShiftStateOf(ke->modifiers()));
     }
 

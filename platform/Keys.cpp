@@ -55,6 +55,7 @@ WORD VirtualKeyOf(int qtKey, bool keypad) {
         WORD vk;
     };
     static constexpr Pair table[] = {
+        {Qt::Key_Clear, VK_CLEAR},  // the keypad's 5 with NumLock off
         {Qt::Key_Backspace, VK_BACK},
         {Qt::Key_Tab, VK_TAB},
         {Qt::Key_Backtab, VK_TAB},
@@ -63,6 +64,7 @@ WORD VirtualKeyOf(int qtKey, bool keypad) {
         {Qt::Key_Shift, VK_SHIFT},
         {Qt::Key_Control, VK_CONTROL},
         {Qt::Key_Alt, VK_MENU},
+        {Qt::Key_AltGr, VK_MENU},  // the right Alt key
         {Qt::Key_Pause, 0x13},
         {Qt::Key_CapsLock, 0x14},
         {Qt::Key_Escape, VK_ESCAPE},
@@ -79,11 +81,34 @@ WORD VirtualKeyOf(int qtKey, bool keypad) {
         {Qt::Key_Insert, 0x2D},
         {Qt::Key_Delete, VK_DELETE},
         {Qt::Key_Meta, 0x5B},
+        {Qt::Key_Super_L, 0x5B},
+        {Qt::Key_Super_R, 0x5C},
         {Qt::Key_Menu, 0x5D},
+        {Qt::Key_Sleep, 0x5F},
         {Qt::Key_Asterisk, '8'},
         {Qt::Key_Plus, 0xBB},
         {Qt::Key_NumLock, 0x90},
         {Qt::Key_ScrollLock, 0x91},
+        // The browser, media and launch keys.
+        {Qt::Key_Back, 0xA6},
+        {Qt::Key_Forward, 0xA7},
+        {Qt::Key_Refresh, 0xA8},
+        {Qt::Key_Stop, 0xA9},
+        {Qt::Key_Search, 0xAA},
+        {Qt::Key_Favorites, 0xAB},
+        {Qt::Key_HomePage, 0xAC},
+        {Qt::Key_VolumeMute, 0xAD},
+        {Qt::Key_VolumeDown, 0xAE},
+        {Qt::Key_VolumeUp, 0xAF},
+        {Qt::Key_MediaNext, 0xB0},
+        {Qt::Key_MediaPrevious, 0xB1},
+        {Qt::Key_MediaStop, 0xB2},
+        {Qt::Key_MediaPlay, 0xB3},
+        {Qt::Key_MediaTogglePlayPause, 0xB3},
+        {Qt::Key_LaunchMail, 0xB4},
+        {Qt::Key_LaunchMedia, 0xB5},
+        {Qt::Key_Launch0, 0xB6},
+        {Qt::Key_Launch1, 0xB7},
         {Qt::Key_Semicolon, 0xBA},
         {Qt::Key_Colon, 0xBA},
         {Qt::Key_Equal, 0xBB},
@@ -121,5 +146,7 @@ WORD VirtualKeyOf(int qtKey, bool keypad) {
             return p.vk;
         }
     }
-    return 0;
+    // Every other key (letters beyond A to Z such as ä, é and ß, dead keys, keys Qt
+    // does not know) is still a key press: it gets the code of keys without one.
+    return VK_NONE;
 }

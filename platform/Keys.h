@@ -7,7 +7,8 @@
 
 #include "platform/Events.h"
 
-// The platform's virtual-key code of a Qt key (0 for keys that have none).
+// The platform's virtual-key code of a Qt key; VK_NONE for a key without a code of its
+// own. Never 0: every key press has a code.
 WORD VirtualKeyOf(int qtKey, bool keypad);
 
 // The shift state of an input event: the Shift, Ctrl and Alt keys held, and the mouse

@@ -2,6 +2,8 @@
 #include "platform/Menu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -115,29 +117,54 @@ bool TMenuItem::AdoptChild(TComponent* child) {
 
 namespace {
 // Qt's menu bar draws every item in the bar's own font; a default item is bold here.
+// In menu mode the current item is drawn highlighted, as an open one is, so that the
+// player sees where the keys go.
 class BarStyle : public QProxyStyle {
   public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         if (element == CE_MenuBarItem) {
             if (auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem shown = *item;
+                if (widget != nullptr && widget->hasFocus() && (shown.state & State_Selected)) {
+                    shown.state |= State_Sunken;
+                }
                 painter->save();
-                painter->setFont(item->font);
-                QProxyStyle::drawControl(element, option, painter, widget);
+                painter->setFont(shown.font);
+                QProxyStyle::drawControl(element, &shown, painter, widget);
                 painter->restore();
                 return;
             }
         }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
+    // A lone Alt enters and leaves menu mode, whatever the desktop's style says.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 };
 
-class BoldDefaultMenuBar : public QMenuBar {
+// The menu bar of a form, with the menu mode of the desktop the class library comes
+// from. While the bar holds the keyboard focus it is in menu mode: keys go to the
+// menus alone. A lone Alt (Qt's own menu-bar navigation) and F10 enter and leave it;
+// Escape on the bare bar, choosing an item and a click in the window leave it, and the
+// keyboard goes back to the control that had it.
+class FormMenuBar : public QMenuBar {
   public:
-    BoldDefaultMenuBar() {
+    FormMenuBar() : modeKeys_(this) {
         auto* style = new BarStyle;
         style->setParent(this);
         setStyle(style);
+        qApp->installEventFilter(&modeKeys_);
+    }
+    ~FormMenuBar() override {
+        if (qApp != nullptr) {
+            qApp->removeEventFilter(&modeKeys_);
+        }
     }
 
   protected:
@@ -145,10 +172,56 @@ class BoldDefaultMenuBar : public QMenuBar {
         QMenuBar::initStyleOption(option, action);
         option->font = action->font().resolve(font());
     }
+
+  private:
+    // F10, and a press in the window while in menu mode.
+    class ModeKeys : public QObject {
+      public:
+        explicit ModeKeys(FormMenuBar* bar) : bar_(bar) {}
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (!bar_->isVisible() || QApplication::activePopupWidget() != nullptr) {
+                return false;  // an open drop-down has the keys and the mouse
+            }
+            if (event->type() == QEvent::KeyPress && object == bar_->window()) {
+                // A key that no control took comes to the window last, after the
+                // form's key preview.
+                auto* ke = static_cast<QKeyEvent*>(event);
+                if (ke->key() == Qt::Key_F10 && !ke->isAutoRepeat() &&
+                    (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                    bar_->ToggleMenuMode();
+                    return true;
+                }
+            } else if (event->type() == QEvent::MouseButtonPress && bar_->hasFocus()) {
+                auto* widget = qobject_cast<QWidget*>(object);
+                if (widget != nullptr && widget != bar_ && widget->window() == bar_->window()) {
+                    bar_->LeaveMenuMode();  // and the press goes on to what it is on
+                }
+            }
+            return false;
+        }
+
+      private:
+        FormMenuBar* bar_;
+    };
+
+    // Qt's bar enters and leaves its keyboard mode on a lone Alt, which it sees as an
+    // Alt press left to shortcuts and then the Alt release; F10 plays the same pair.
+    void ToggleMenuMode() {
+        QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        QMenuBar::eventFilter(window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QMenuBar::eventFilter(window(), &release);
+    }
+    void LeaveMenuMode() {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        keyPressEvent(&escape);
+    }
+
+    ModeKeys modeKeys_;
 };
 }  // namespace
 
-TMainMenu::TMainMenu(TComponent* Owner) : TComponent(Owner), bar_(new BoldDefaultMenuBar) {
+TMainMenu::TMainMenu(TComponent* Owner) : TComponent(Owner), bar_(new FormMenuBar) {
     // The menu bar stays in the window, also on desktops with a global menu.
     bar_->setNativeMenuBar(false);
 }

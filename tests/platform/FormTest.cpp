@@ -3,7 +3,9 @@
 // and closing behave, and nothing runs once the program is ending.
 #include <gtest/gtest.h>
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -119,6 +122,45 @@ TEST_F(FormTest, EachPressOfADoubleClickReachesMouseDown) {
     QTest::mouseDClick(Window(), Qt::LeftButton, {}, At(TheForm->Image1, {5, 6}));
     EXPECT_EQ(TheForm->calls,
               (std::vector<std::string>{"MouseDown 5,6", "DblClick", "MouseDown 5,6 double"}));
+    // A double-click is the left button's; the others' are two presses.
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        TheForm->calls.clear();
+        QTest::mouseDClick(Window(), button, {}, At(TheForm->Image1, {5, 6}));
+        EXPECT_EQ(TheForm->calls,
+                  (std::vector<std::string>{"MouseDown 5,6", "MouseDown 5,6 double"}))
+            << button;
+    }
+}
+
+// A click from the window system at a control's first or last device pixel, at the
+// screen's scale (the test runs at 1 and at 2), is the control's.
+TEST_F(FormTest, AClickAtAControlsFirstOrLastDevicePixelIsTheControls) {
+    QWindow* window = Window();
+    const qreal scale = window->devicePixelRatio();
+    const auto click = [&](QPoint device) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                window, QPointF(device),
+                QPointF(window->mapToGlobal(QPoint(0, 0))) * scale + device, held, Qt::LeftButton,
+                type);
+        }
+    };
+    struct Case {
+        TControl* control;
+        std::string first, last;
+    };
+    for (const Case& c : {Case{TheForm->Image1, "MouseDown 0,0", "MouseDown 39,39"},
+                          Case{TheForm->Speed1, "Click Speed1", "Click Speed1"}}) {
+        const QPoint topLeft = At(c.control, {0, 0}) * scale;
+        const QPoint end = At(c.control, {c.control->Width(), c.control->Height()}) * scale;
+        TheForm->calls.clear();
+        click(topLeft);
+        click(end - QPoint(1, 1));
+        EXPECT_EQ(TheForm->calls, (std::vector<std::string>{c.first, c.last}))
+            << c.control->Name() << " at scale " << scale;
+    }
 }
 
 TEST_F(FormTest, KeyPreviewSeesEveryKeyAndTheFocusedControlGetsItToo) {
@@ -275,6 +317,146 @@ TEST_F(FormTest, ABarItemRunsOnClickWhenChosenOrBeforeItsDropDownShows) {
     drop->hide();
     EXPECT_EQ(TheForm->calls, std::vector<std::string>{"Click Bar1"});
 }
+
+// ---------------------------------------------------------------------------------
+// Menu mode: while the menu bar holds the keyboard, keys go to the menus alone.
+
+class MenuMode : public FormTest {
+  protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        TheForm->SetClientWidth(200);  // room for every item of the bar
+        TheForm->Memo1->SetFocus();
+        ASSERT_TRUE(TheForm->Memo1->Focused());
+    }
+
+  public:  // for the tables' ways in and out
+    using FormTest::At;
+    using FormTest::Window;
+
+    static QMenuBar* Bar() { return TheForm->Menu1->MenuBar(); }
+    static bool InMenuMode() { return Bar()->hasFocus(); }
+
+    void Key(int key) { QTest::keyClick(Window(), static_cast<Qt::Key>(key)); }
+
+    // Opens an item's drop-down with the mouse, as a person does.
+    void ClickBarItem(TMenuItem* item) {
+        const QPoint at =
+            Bar()->mapTo(TheForm->Window(), Bar()->actionGeometry(item->Action()).center());
+        QTest::mousePress(Window(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(Window(), Qt::LeftButton, {}, at);
+    }
+
+    // Keys made now reach the form's key preview and the memo: the keyboard is back.
+    void ExpectKeysBackWithTheMemo() {
+        EXPECT_FALSE(InMenuMode());
+        EXPECT_TRUE(TheForm->Memo1->Focused());
+        TheForm->keys.clear();
+        Key(Qt::Key_Q);
+        EXPECT_EQ(TheForm->keys, std::vector<WORD>{'Q'});
+        auto* memo = static_cast<QPlainTextEdit*>(TheForm->Memo1->Widget());
+        EXPECT_TRUE(memo->toPlainText().endsWith("q")) << memo->toPlainText().toStdString();
+    }
+};
+
+struct WayIn {
+    const char* name;
+    std::function<void(MenuMode&)> enter;
+    std::vector<WORD> previewed;  // what the form's key preview saw on the way in
+    bool onTheDropDownItem;       // the item current in menu mode, else the first
+    friend void PrintTo(const WayIn& way, std::ostream* os) { *os << way.name; }
+};
+
+class MenuModeIn : public MenuMode, public ::testing::WithParamInterface<WayIn> {};
+
+TEST_P(MenuModeIn, KeysThenReachTheMenusAndNotThePlayInput) {
+    GetParam().enter(*this);
+    ASSERT_TRUE(InMenuMode());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(TheForm->keys, GetParam().previewed);
+    TheForm->keys.clear();
+    TMenuItem* current = GetParam().onTheDropDownItem ? TheForm->Drop1 : TheForm->Bar1;
+    TMenuItem* other = GetParam().onTheDropDownItem ? TheForm->Bar1 : TheForm->Drop1;
+    EXPECT_EQ(Bar()->activeAction(), current->Action());
+    // The arrows walk the bar, a letter and Ctrl+A go nowhere else, Down opens.
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Bar()->activeAction(), other->Action());
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Bar()->activeAction(), current->Action());
+    Key(Qt::Key_Q);
+    QTest::keyClick(Window(), Qt::Key_A, Qt::ControlModifier);
+    if (current != TheForm->Drop1) {
+        Key(Qt::Key_Right);
+    }
+    Key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::activePopupWidget(), TheForm->Drop1->SubMenu());
+    EXPECT_EQ(TheForm->keys, std::vector<WORD>{}) << "the play input saw keys of the menus";
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(TheForm->Memo1->Widget())->toPlainText(), "");
+    // Escape closes the drop-down back to the bar, and Escape on the bare bar leaves.
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(InMenuMode());
+    Key(Qt::Key_Escape);
+    ExpectKeysBackWithTheMemo();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MenuModeIn,
+                         ::testing::Values(
+                             // F10 and Alt are keys like any other for the play input first.
+                             WayIn{"F10", [](MenuMode& t) { t.Key(Qt::Key_F10); }, {0x79}, false},
+                             WayIn{
+                                 "Alt", [](MenuMode& t) { t.Key(Qt::Key_Alt); }, {VK_MENU}, false},
+                             WayIn{"EscapeFromADropDown",
+                                   [](MenuMode& t) {
+                                       t.ClickBarItem(TheForm->Drop1);
+                                       ASSERT_EQ(QApplication::activePopupWidget(),
+                                                 TheForm->Drop1->SubMenu());
+                                       t.Key(Qt::Key_Escape);
+                                   },
+                                   {},
+                                   true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WayOut {
+    const char* name;
+    std::function<void(MenuMode&)> leave;
+    std::vector<std::string> calls;  // what the way out ran
+    friend void PrintTo(const WayOut& way, std::ostream* os) { *os << way.name; }
+};
+
+class MenuModeOut : public MenuMode, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(MenuModeOut, GivesTheKeyboardBackToTheControlThatHadIt) {
+    Key(Qt::Key_F10);
+    ASSERT_TRUE(InMenuMode());
+    TheForm->calls.clear();
+    GetParam().leave(*this);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(TheForm->calls, GetParam().calls);
+    ExpectKeysBackWithTheMemo();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MenuModeOut,
+    ::testing::Values(
+        WayOut{"EscapeOnTheBar", [](MenuMode& t) { t.Key(Qt::Key_Escape); }, {}},
+        WayOut{"F10", [](MenuMode& t) { t.Key(Qt::Key_F10); }, {}},
+        WayOut{"Alt", [](MenuMode& t) { t.Key(Qt::Key_Alt); }, {}},
+        // The press leaves menu mode and is a press all the same.
+        WayOut{"AClickInTheWindow",
+               [](MenuMode& t) {
+                   QTest::mouseClick(t.Window(), Qt::LeftButton, {}, t.At(TheForm->Image1, {5, 6}));
+               },
+               {"MouseDown 5,6"}},
+        WayOut{"ChoosingABarItem", [](MenuMode& t) { t.Key(Qt::Key_Return); }, {"Click Bar1"}},
+        WayOut{"ChoosingAnItemOfADropDown",
+               [](MenuMode& t) {
+                   t.Key(Qt::Key_Right);
+                   t.Key(Qt::Key_Down);
+                   t.Key(Qt::Key_Return);
+               },
+               {"Click Drop1", "Click Item1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A form given one menu and then another, and what is destroyed first afterwards.
 struct MenuSwapCase {

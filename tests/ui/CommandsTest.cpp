@@ -338,6 +338,77 @@ TEST_F(Commands, NoMenuItemHasAShortcutOrAnAccelerator) {
     });
 }
 
+// With F10 (or a lone Alt) the menu bar takes the keyboard: the arrows walk it and
+// its drop-downs, Return chooses; the keyboard then goes back to the log.
+struct KeyboardCase {
+    const char* name;
+    std::vector<int> keys;  // after F10
+    std::function<void()> check;
+};
+void PrintTo(const KeyboardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Keyboard : public Commands, public ::testing::WithParamInterface<KeyboardCase> {};
+
+TEST_P(Keyboard, ReachesEveryCommandThroughTheMenuBar) {
+    Check([] {
+        Form1->Memo1->SetFocus();
+        TForm1Inspector::SetKeyMode(*Form1, 0);
+        const int lines = Form1->Memo1->Lines()->Count();
+        QTest::keyClick(GameWindow(), Qt::Key_F10);
+        for (int key : GetParam().keys) {
+            QTest::keyClick(GameWindow(), static_cast<Qt::Key>(key));
+        }
+        GetParam().check();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(Form1->Memo1->Focused()) << "the keyboard is back with the log";
+        // F10 was a key for the play input; the keys of the menus were not.
+        EXPECT_EQ(Form1->Memo1->Lines()->Count(), lines + 3);
+        EXPECT_EQ(Board, Dealt(FixedSeed())) << "an arrow played";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, Keyboard,
+    ::testing::Values(
+        // The drop-down opens on its first item, Smooth.
+        KeyboardCase{"Rapid",
+                     {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
+                     [] { EXPECT_EQ(TForm1Inspector::SmoothMode(*Form1), 0); }},
+        KeyboardCase{"Reverse",
+                     {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right,
+                      Qt::Key_Down, Qt::Key_Return},
+                     [] { EXPECT_EQ(TForm1Inspector::KeyMode(*Form1), 1); }},
+        KeyboardCase{"APicture",
+                     {Qt::Key_Right, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Return},
+                     [] { EXPECT_EQ(TForm1Inspector::PictureNo(*Form1), 5); }},
+        KeyboardCase{"About",
+                     {Qt::Key_Right, Qt::Key_Down, Qt::Key_Up},
+                     [] {
+                         QTimer::singleShot(0, [] {
+                             EXPECT_TRUE(QTest::qWaitForWindowActive(Form2->Window()));
+                             Form2->Close();
+                         });
+                         QTest::keyClick(GameWindow(), Qt::Key_Return);
+                         EXPECT_FALSE(Form2->Visible());
+                         EXPECT_TRUE(QTest::qWaitForWindowActive(Form1->Window(), 2000));
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Commands, ExitIsTheFirstItemOfTheMenuBarFromTheKeyboard) {
+    EXPECT_EQ(Run([] {
+                  QTest::keyClick(GameWindow(), Qt::Key_F10);
+                  QTest::keyClick(GameWindow(), Qt::Key_Return);
+                  if (!Application->Terminated()) {
+                      ADD_FAILURE() << "Return on Exit did not close the game";
+                      Form1->Close();
+                  }
+              }),
+              0);
+    EXPECT_EQ(PictureBmp, nullptr) << "FormClose ran";
+}
+
 TEST_F(Commands, ChoosingSpeedOrKeysChangesNothingElse) {
     Check([] {
         const QImage area = Form1->IMG_area->Widget()->grab().toImage();
@@ -424,6 +495,11 @@ TEST_F(Commands, ADoubleClickOnTheSampleChangesOnlyTheStatusLine) {
         const std::set<std::string> marks = Marked();
         const QImage area = Form1->IMG_area->Widget()->grab().toImage();
         const QImage sample = Form1->IMG_samp->Widget()->grab().toImage();
+        // A double-click is the left button's.
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            QTest::mouseDClick(GameWindow(), button, {}, CentreOf(Form1->IMG_samp));
+            EXPECT_EQ(Status(), "") << button;
+        }
         for (int i = 0; i < 2; ++i) {
             DoubleClickSample();
             EXPECT_EQ(Status(), "Don't touch!!");

@@ -1,10 +1,13 @@
 // Play through the game window: presses on the play area and keys, with their log
 // lines, slides, completion and status text; input made during a slide, which waits and
 // is handled after it in order; and a close that comes during a slide.
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QWindow>
 #include <algorithm>
 
 #include "ProgramFixture.h"
@@ -15,9 +18,13 @@ namespace {
 using fixture::BlankAt;
 using Lines = std::vector<std::string>;
 
+// A press on the play area, at its position in the area, the window and the screen.
 QMouseEvent* Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    const QPointF at(x, y);
-    return new QMouseEvent(QEvent::MouseButtonPress, at, at, button, button, Qt::NoModifier);
+    QWidget* area = Form1->IMG_area->Widget();
+    const QPoint at(x, y);
+    return new QMouseEvent(QEvent::MouseButtonPress, QPointF(at),
+                           QPointF(area->mapTo(area->window(), at)), QPointF(area->mapToGlobal(at)),
+                           button, button, Qt::NoModifier);
 }
 
 QKeyEvent* Key(int key, bool autoRepeat = false, const QString& text = QString()) {
@@ -142,6 +149,107 @@ TEST_F(Play, ArrowKeysInBothMappingsAndOtherKeysGoOnToTheFocusedLog) {
             text += Form1->Memo1->Lines()->Strings(i) + "\n";
         }
         EXPECT_EQ(std::count(text.begin(), text.end(), 'q'), 1) << "the key reached the log";
+    });
+}
+
+// Every key press reaches the play input through the window, whatever the key: as an
+// arrow on the keypad with NumLock off, else as a key that is no arrow.
+struct KeyCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    Lines lines;  // with the empty cell at 2,2
+};
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Lines NoArrow{"2:2", "キー押", "結果0"};
+
+class Keys : public Play, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Keys, ReachThePlayInputThroughTheWindow) {
+    PlayOn(BlankAt({2, 2}), [] {
+        const KeyCase& c = GetParam();
+        Form1->Memo1->SetFocus();
+        // What the key types goes into the log's first line, not the lines compared.
+        static_cast<QPlainTextEdit*>(Form1->Memo1->Widget())->moveCursor(QTextCursor::Start);
+        const int from = LineCount();
+        QTest::sendKeyEvent(QTest::Click, Form1->Window()->windowHandle(),
+                            static_cast<Qt::Key>(c.key), QString::fromUtf8(c.text), c.modifiers);
+        EXPECT_EQ(LinesFrom(from), c.lines);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Keys,
+    ::testing::Values(KeyCase{"Letter", Qt::Key_Q, {}, "q", NoArrow},
+                      KeyCase{"AUmlaut", Qt::Key_Adiaeresis, {}, "ä", NoArrow},
+                      KeyCase{"EAcute", Qt::Key_Eacute, {}, "é", NoArrow},
+                      KeyCase{"SharpS", Qt::Key_ssharp, {}, "ß", NoArrow},
+                      KeyCase{"Keypad5NumLockOn", Qt::Key_5, Qt::KeypadModifier, "5", NoArrow},
+                      KeyCase{"Keypad5NumLockOff", Qt::Key_Clear, Qt::KeypadModifier, "", NoArrow},
+                      KeyCase{"Keypad4NumLockOn", Qt::Key_4, Qt::KeypadModifier, "4", NoArrow},
+                      KeyCase{"Keypad4NumLockOff",
+                              Qt::Key_Left,
+                              Qt::KeypadModifier,
+                              "",
+                              {"2:2", "左（キー押）", "結果0"}},
+                      KeyCase{"DeadKey", Qt::Key_Dead_Acute, {}, "", NoArrow},
+                      KeyCase{"AltGr", Qt::Key_AltGr, {}, "", NoArrow},
+                      KeyCase{"MediaPlay", Qt::Key_MediaPlay, {}, "", NoArrow},
+                      KeyCase{"VolumeUp", Qt::Key_VolumeUp, {}, "", NoArrow},
+                      KeyCase{"Unknown", Qt::Key_unknown, {}, "", NoArrow}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Any key on a completed board that is not locked brings back the completion.
+TEST_F(Play, AKeyWithoutACodeOfItsOwnRunsTheCompletion) {
+    PlayOn(BlankAt({4, 4}), [] {
+        Form1->StatusBar->SetSimpleText("Don't touch!!");
+        static_cast<QPlainTextEdit*>(Form1->Memo1->Widget())->moveCursor(QTextCursor::Start);
+        const int from = LineCount();
+        QTest::sendKeyEvent(QTest::Click, Form1->Window()->windowHandle(), Qt::Key_Adiaeresis, "ä",
+                            {});
+        EXPECT_EQ(LinesFrom(from), (Lines{"4:4", "キー押", "結果1", "○完成！！"}));
+        EXPECT_EQ(Form1->StatusBar->SimpleText(), "You did it!!");
+    });
+}
+
+// A press anywhere inside a cell's 32×32 pixels is that cell, at any scale: at 2 each
+// pixel is four device pixels, the first and the last of them included.
+TEST_F(Play, APressInsideACellIsThatCellUpToItsLastDevicePixel) {
+    PlayOn(BlankAt({2, 2}), [] {
+        TForm1Inspector::SetCompleted(*Form1, 1);  // locked: a press adds its line only
+        QWindow* window = Form1->Window()->windowHandle();
+        const qreal scale = window->devicePixelRatio();
+        const QPoint area = Form1->IMG_area->Widget()->mapTo(Form1->Window(), QPoint(0, 0));
+        const auto device = [&](int logical) { return static_cast<int>(logical * scale); };
+        for (int row = 1; row <= 4; ++row) {
+            for (int column = 1; column <= 4; ++column) {
+                const int left = device(area.x() + (column - 1) * 32);
+                const int top = device(area.y() + (row - 1) * 32);
+                const int last = device(32) - 1;
+                for (QPoint at : {QPoint(left, top), QPoint(left + last, top + last),
+                                  QPoint(left, top + last), QPoint(left + last, top)}) {
+                    const int from = LineCount();
+                    // The window system's press, in device pixels of the window.
+                    for (QEvent::Type type :
+                         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                        const bool press = type == QEvent::MouseButtonPress;
+                        QWindowSystemInterface::handleMouseEvent<
+                            QWindowSystemInterface::SynchronousDelivery>(
+                            window, QPointF(at),
+                            QPointF(window->mapToGlobal(QPoint(0, 0))) * scale + QPointF(at),
+                            press ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(),
+                            Qt::LeftButton, type);
+                    }
+                    EXPECT_EQ(LinesFrom(from),
+                              Lines{"X:" + std::to_string(column) + "Y:" + std::to_string(row)})
+                        << "device pixel " << at.x() << "," << at.y() << " at scale " << scale;
+                }
+            }
+        }
     });
 }
 

@@ -45,11 +45,21 @@ class Driver {
         : random_(seed), completed_(std::move(completed)) {
         ShuffleSeeds().seed(seed);
         core::SetSeedSource(&NextShuffleSeed);
-        // Every Qt key that the window sees as a key code, keypad keys included.
+        // Keys of every kind, keypad keys included: ASCII and Latin-1 characters, the
+        // function, editing, browser and media keys, and the dead keys.
         for (int k = 0x20; k <= 0x7E; ++k) {
             AddKey(k, false);
         }
+        for (int k = 0xA0; k <= 0xFF; ++k) {
+            AddKey(k, false);
+        }
         for (int k = Qt::Key_Escape; k <= Qt::Key_Direction_R; ++k) {
+            AddKey(k, false);
+        }
+        for (int k = Qt::Key_Back; k <= Qt::Key_LaunchF; ++k) {
+            AddKey(k, false);
+        }
+        for (int k = Qt::Key_Dead_Grave; k <= Qt::Key_Dead_Longsolidusoverlay; ++k) {
             AddKey(k, false);
         }
         for (int k = Qt::Key_F1; k <= Qt::Key_F24; ++k) {
@@ -151,8 +161,10 @@ class Driver {
         return std::to_string(column) + "," + std::to_string(row);
     }
 
+    // F10 is left out: it puts the keyboard on the menu bar, where keys choose commands
+    // (Exit among them), and the soak makes its commands itself.
     void AddKey(int qtKey, bool keypad) {
-        if (VirtualKeyOf(qtKey, keypad) != 0) {
+        if (qtKey != Qt::Key_F10) {
             keys_.push_back({qtKey, keypad});
         }
     }
@@ -230,7 +242,7 @@ class Driver {
         if (key.qt == Qt::Key_Tab || key.qt == Qt::Key_Backtab || key.qt == Qt::Key_Space) {
             return TabOrSpace();
         }
-        const QString text = key.qt >= 0x20 && key.qt <= 0x7E ? QString(QChar(key.qt)) : QString();
+        const QString text = key.qt >= 0x20 && key.qt <= 0xFF ? QString(QChar(key.qt)) : QString();
         Send(KeyTarget(), new QKeyEvent(QEvent::KeyPress, key.qt, mods, text, repeat));
         Send(KeyTarget(), new QKeyEvent(QEvent::KeyRelease, key.qt, mods, text, repeat));
         return "key " + std::to_string(VirtualKeyOf(key.qt, key.keypad)) +
