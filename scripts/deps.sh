@@ -11,10 +11,13 @@ play_packages=(cmake g++ make qt6-base-dev qt6-base-private-dev libxcb1-dev libw
 package_packages=("${play_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
                xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
-               clang-tidy x11-xserver-utils x11-utils openbox weston
-               desktop-file-utils appstream lintian mandoc)
+               clang-tidy openbox weston
+               desktop-file-utils appstream lintian mandoc
+               orca speech-dispatcher speech-dispatcher-audio-plugins dbus-daemon at-spi2-core
+               python3-pyatspi)
 # Rendering the art (resources/art/render.sh) and the screenshots (scripts/screenshots.sh).
-docs_packages=("${play_packages[@]}" librsvg2-bin imagemagick python3 xvfb xdotool)
+docs_packages=("${play_packages[@]}" librsvg2-bin imagemagick python3 xvfb xdotool openbox
+               x11-xserver-utils x11-utils)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;

@@ -2,9 +2,11 @@
 #include "ui/Unit1.h"
 
 #include "core/Shuffle.h"
+#include "core/Spoken.h"
 #include "graphics/BoardView.h"
 #include "graphics/Slide.h"
 #include "graphics/Tiles.h"
+#include "platform/Accessible.h"
 #include "platform/Application.h"
 #include "platform/Design.h"
 #include "ui/Product.h"
@@ -100,6 +102,7 @@ void TForm1::FormCreate(TObject*) {
     TBorderIcons icons = BorderIcons();
     SetBorderIcons(icons >> biMaximize);
     InitView();
+    ExposeBoards();
     CreateTiles();
     Shuffle();
     InitSample();
@@ -125,6 +128,32 @@ void TForm1::InitView() {
     Form1->SetClientWidth(IMG_area->Width() + 2 * IMG_area->Left());
     Form1->SetClientHeight(IMG_samp->Top() + IMG_samp->Height() + StatusBar->Height() + 4);
     graphics::FillBackdrop(*BackBmp, IMG_area->Width(), IMG_area->Height());
+}
+
+// What screen readers learn of the window: the play area and the sample view as grids
+// of named cells (a cell of the play area pressed as the mouse presses its centre), the
+// log's own lines kept from them (each move is told as one sentence instead), and a name
+// for the log, which has none of its own.
+void TForm1::ExposeBoards() {
+    constexpr int cell = graphics::TileSize;
+    ExposeCells(
+        IMG_area,
+        TCellGrid{4, 4, cell, cell,
+                  [this] { return std::string(PictureShown ? "Puzzle, solved" : "Puzzle"); },
+                  [](int column, int row) {
+                      return core::CellName(Board, {column, row});
+                  },
+                  [this](int column, int row) {
+                      ImgA_MD(IMG_area, mbLeft, {}, (column - 1) * cell + cell / 2,
+                              (row - 1) * cell + cell / 2);
+                  }});
+    ExposeCells(IMG_samp, TCellGrid{4, 4, cell, cell, [] { return std::string("Sample"); },
+                                    [](int column, int row) {
+                                        return core::CellName(SampleBoard, {column, row});
+                                    },
+                                    nullptr});
+    QuietTowardScreenReaders(Memo1);
+    SetAccessibleName(Memo1, "Log");
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
@@ -186,10 +215,14 @@ void TForm1::FreeTiles() {
 
 void TForm1::DrawAll() {
     graphics::DrawAll(Scene(), PictureNo, Board, SampleBoard);
+    PictureShown = false;
+    CellsChanged(IMG_area);
 }
 
 void TForm1::ShowPicture() {
     graphics::ShowPicture(Scene());
+    PictureShown = true;
+    CellsChanged(IMG_area);
 }
 
 // ---------------------------------------------------------------------------------
@@ -201,6 +234,8 @@ void TForm1::Slide(core::Direction direction, int column, int row) {
     const int tile = Board[column][row];
     graphics::Slide(direction, Scene(), Board, column, row, SmoothMode);
     core::ApplySlide(Board, core::Cell{column, row}, direction, tile);
+    PictureShown = false;
+    CellsChanged(IMG_area);
 }
 
 void TForm1::SlideDown(int column, int row) {
@@ -222,12 +257,14 @@ void TForm1::SlideLeft(int column, int row) {
 // ---------------------------------------------------------------------------------
 // Play input
 
-void TForm1::Play(const core::Plan& plan) {
+void TForm1::Play(const core::Plan& plan, bool arrow) {
     for (const std::string& line : plan.lines) {
         Memo1->Lines()->Add(line);
     }
+    std::string spoken;
     if (plan.move) {
         const core::Cell from = plan.move->from;
+        spoken = core::MovedSentence(Board[from.column][from.row], *plan.move);
         // Through the four named slides, not Slide(direction) itself: they are the form's
         // entry points for a move, which the form's users (and its tests) call, so play
         // runs exactly what they do.
@@ -245,6 +282,8 @@ void TForm1::Play(const core::Plan& plan) {
                 SlideDown(from.column, from.row);
                 break;
         }
+    } else if (arrow) {
+        spoken = core::NoMoveSentence;
     }
     if (plan.completion) {
         const core::Completion step = core::CompletionStep(Board);
@@ -253,18 +292,24 @@ void TForm1::Play(const core::Plan& plan) {
         }
         if (step.complete) {
             ShowCompleted(true);  // the board stays playable
+            spoken += (spoken.empty() ? "" : ". ") + DoneText;
         }
+    }
+    if (!spoken.empty()) {
+        Announce(this, spoken);
     }
 }
 
 // The key is read, never cleared, so it goes on to the control with the focus.
 void TForm1::OKDown(TObject*, WORD& Key, TShiftState) {
-    Play(core::PlanKey(Board, Completed, KeyMode, Key));
+    const bool arrow =
+        Key == core::KeyLeft || Key == core::KeyUp || Key == core::KeyRight || Key == core::KeyDown;
+    Play(core::PlanKey(Board, Completed, KeyMode, Key), arrow);
 }
 
 // Every button acts alike; the second press of a double-click is a press of its own.
 void TForm1::ImgA_MD(TObject*, TMouseButton, TShiftState, int X, int Y) {
-    Play(core::PlanPress(Board, Completed, X, Y));
+    Play(core::PlanPress(Board, Completed, X, Y), false);
 }
 
 // ---------------------------------------------------------------------------------
@@ -291,6 +336,7 @@ void TForm1::SB_ResetClick(TObject*) {
     DrawAll();
     StatusBar->SetSimpleText("");
     LockIfComplete(true);
+    Announce(this, core::NewPuzzleSentence);
 }
 
 // Reached only from the keyboard: the button lies outside the visible client area.
@@ -298,6 +344,9 @@ void TForm1::Button1Click(TObject*) {
     SetSolved();
     DrawAll();
     LockIfComplete(true);  // the status line is not emptied first
+    if (!StatusBar->SimpleText().empty()) {
+        Announce(this, StatusBar->SimpleText());
+    }
 }
 
 void TForm1::Img_sample_DC(TObject*) {

@@ -115,13 +115,17 @@ class TForm1 : public TForm {
     static graphics::Surface SurfaceOf(TImage* view);
     void Slide(core::Direction direction, int column, int row);
     // Carries out what a press or a key asks: its lines, its slide, its completion step.
-    void Play(const core::Plan& plan);
+    // `arrow`: the input was an arrow key, so a plan without a slide is told as such.
+    void Play(const core::Plan& plan, bool arrow);
+    void ExposeBoards();
 
     int SmoothMode = 0;
     int PictureNo = 0;
     int Completed = 0;
     int KeyMode = 0;
     std::string DoneText;
+    // The play area shows the whole picture (ShowPicture), not the tiles.
+    bool PictureShown = false;
 };
 
 extern TForm1* Form1;

@@ -1,6 +1,7 @@
 // ui: the About window.
 #include "ui/Unit2.h"
 
+#include "platform/Accessible.h"
 #include "platform/Design.h"
 #include "ui/Product.h"
 
@@ -31,6 +32,10 @@ void TForm2::FormCreate(TObject*) {
     Ed_URL->SetText(HomePage);
     LabelAbout->SetCaption(ProductName);
     Form2->SetCaption(std::string("About ") + ProductName);
+    // For screen readers: the picture by the words it shows, the address by the label
+    // above it.
+    SetAccessibleName(Image_about, std::string(ProductName) + ", a sliding picture puzzle");
+    SetAccessibleName(Ed_URL, Label_HP->Caption());
 }
 
 void TForm2::Btn_CloseClick(TObject*) {

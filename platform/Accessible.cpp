@@ -1,0 +1,410 @@
+// platform: the accessibility objects of the class library: an image control's cells, a
+// form's announcer, and the filter that keeps quiet controls off the accessibility bus.
+#include "platform/Accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+// Forwarding an event to Qt's own bridge to the accessibility bus, once the filter below
+// has taken the place of the bridge, needs the platform integration, which Qt offers only
+// through its private headers.
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include "platform/Control.h"
+#include "platform/Dispatch.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+#include "platform/QtBridge.h"
+
+namespace {
+
+int objectsMade = 0;
+
+// ---------------------------------------------------------------------------------
+// Cells of an image control
+
+// Held by the image's widget as a child object, so that it lives as long as the widget:
+// the grid the control was given and the names screen readers were last told.
+class CellSource : public QObject {
+  public:
+    explicit CellSource(QWidget* widget) : QObject(widget) {}
+    TCellGrid grid;
+    QString toldName;
+    std::vector<QString> toldCellNames;
+
+    int Count() const { return grid.Columns * grid.Rows; }
+    QString CellName(int index) const {
+        if (!grid.CellName) {
+            return {};
+        }
+        return ToQString(grid.CellName(index % grid.Columns + 1, index / grid.Columns + 1));
+    }
+    QString Name() const { return grid.Name ? ToQString(grid.Name()) : QString(); }
+};
+
+CellSource* SourceOf(QObject* widget) {
+    for (QObject* child : widget->children()) {
+        if (auto* source = dynamic_cast<CellSource*>(child)) {
+            return source;
+        }
+    }
+    return nullptr;
+}
+
+class CellList;
+
+// One cell of the list: a list item with the cell's bounds on the screen and its name,
+// and the press action when the grid has one.
+class CellItem : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    CellItem(CellList* list, int index) : list_(list), index_(index) { ++objectsMade; }
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    CellList* list_;
+    int index_;
+};
+
+// The image control as a list of its cells in reading order.
+class CellList : public QAccessibleWidget {
+  public:
+    explicit CellList(QWidget* widget) : QAccessibleWidget(widget, QAccessible::List) {}
+    ~CellList() override {
+        for (QAccessible::Id id : cells_) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    CellSource* Source() const { return SourceOf(widget()); }
+    QWidget* Widget() const { return widget(); }
+
+    int childCount() const override {
+        const CellSource* source = Source();
+        return source != nullptr ? source->Count() : 0;
+    }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) {
+            return nullptr;
+        }
+        if (cells_.size() != static_cast<size_t>(childCount())) {
+            for (QAccessible::Id id : cells_) {
+                QAccessible::deleteAccessibleInterface(id);
+            }
+            cells_.clear();
+            for (int i = 0; i < childCount(); ++i) {
+                cells_.push_back(QAccessible::registerAccessibleInterface(
+                    new CellItem(const_cast<CellList*>(this), i)));
+            }
+        }
+        return QAccessible::accessibleInterface(cells_[static_cast<size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (size_t i = 0; i < cells_.size(); ++i) {
+            if (QAccessible::accessibleInterface(cells_[i]) == child) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const CellSource* source = Source();
+        if (source == nullptr || source->grid.CellWidth <= 0 || source->grid.CellHeight <= 0) {
+            return nullptr;
+        }
+        const QPoint p = widget()->mapFromGlobal(QPoint(x, y));
+        const int column = p.x() / source->grid.CellWidth;
+        const int row = p.y() / source->grid.CellHeight;
+        if (p.x() < 0 || p.y() < 0 || column >= source->grid.Columns || row >= source->grid.Rows) {
+            return nullptr;
+        }
+        return child(row * source->grid.Columns + column);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            if (const CellSource* source = Source()) {
+                return source->Name();
+            }
+        }
+        return QAccessibleWidget::text(t);
+    }
+    // The list is not a control of its own: no press on the whole of it.
+    QStringList actionNames() const override { return {}; }
+
+  private:
+    mutable std::vector<QAccessible::Id> cells_;
+};
+
+bool CellItem::isValid() const {
+    return list_->isValid() && list_->Source() != nullptr && index_ < list_->childCount();
+}
+
+QWindow* CellItem::window() const {
+    return list_->window();
+}
+
+QAccessibleInterface* CellItem::parent() const {
+    return list_;
+}
+
+QString CellItem::text(QAccessible::Text t) const {
+    const CellSource* source = list_->Source();
+    if (t != QAccessible::Name || source == nullptr) {
+        return {};
+    }
+    return source->CellName(index_);
+}
+
+QRect CellItem::rect() const {
+    const CellSource* source = list_->Source();
+    if (source == nullptr) {
+        return {};
+    }
+    const TCellGrid& g = source->grid;
+    const QPoint topLeft(index_ % g.Columns * g.CellWidth, index_ / g.Columns * g.CellHeight);
+    return {list_->Widget()->mapToGlobal(topLeft), QSize(g.CellWidth, g.CellHeight)};
+}
+
+QAccessible::State CellItem::state() const {
+    QAccessible::State state;
+    state.invisible = !list_->Widget()->isVisible();
+    return state;
+}
+
+void* CellItem::interface_cast(QAccessible::InterfaceType type) {
+    const CellSource* source = list_->Source();
+    if (type == QAccessible::ActionInterface && source != nullptr && source->grid.Press) {
+        return static_cast<QAccessibleActionInterface*>(this);
+    }
+    return nullptr;
+}
+
+QStringList CellItem::actionNames() const {
+    const CellSource* source = list_->Source();
+    if (source == nullptr || !source->grid.Press) {
+        return {};
+    }
+    return {pressAction()};
+}
+
+void CellItem::doAction(const QString& actionName) {
+    const CellSource* source = list_->Source();
+    if (actionName != pressAction() || source == nullptr || !source->grid.Press) {
+        return;
+    }
+    // As a mouse press, it does nothing while a modal window of another keeps the input.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != list_->Widget()->window()) {
+        return;
+    }
+    // The press runs as a handler of the message loop does; a copy of the grid's press,
+    // as the press itself may give the image a new grid.
+    const auto press = source->grid.Press;
+    const int columns = source->grid.Columns;
+    const int index = index_;
+    CallHandler([&] { press(index % columns + 1, index / columns + 1); });
+}
+
+// ---------------------------------------------------------------------------------
+// Announcer of a form
+
+// A child object of the form's window without a widget: screen readers hear its text
+// when it is shown, and nothing of it is ever on the screen.
+class Announcer : public QObject {
+  public:
+    explicit Announcer(QObject* window) : QObject(window) { ++objectsMade; }
+    QString text;
+};
+
+class AnnouncerInterface : public QAccessibleObject {
+  public:
+    explicit AnnouncerInterface(Announcer* announcer) : QAccessibleObject(announcer) {}
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(object()->parent());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? static_cast<Announcer*>(object())->text : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+};
+
+// ---------------------------------------------------------------------------------
+// Quiet controls
+
+std::vector<QPointer<QWidget>> quietWidgets;
+QAccessible::UpdateHandler earlierHandler = nullptr;
+
+bool IsTextEvent(QAccessible::Event type) {
+    switch (type) {
+        case QAccessible::TextInserted:
+        case QAccessible::TextRemoved:
+        case QAccessible::TextUpdated:
+        case QAccessible::TextCaretMoved:
+        case QAccessible::TextSelectionChanged:
+        case QAccessible::TextAttributeChanged:
+        case QAccessible::TextColumnChanged:
+        case QAccessible::ValueChanged:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool FromQuietWidget(const QAccessibleEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(event->object());
+    if (widget == nullptr) {
+        return false;
+    }
+    return std::any_of(quietWidgets.begin(), quietWidgets.end(), [&](const QPointer<QWidget>& w) {
+        return w != nullptr && (w == widget || w->isAncestorOf(widget));
+    });
+}
+
+// Takes the place of Qt's bridge for every event; passes on all but the text events of
+// quiet controls.
+void FilterUpdate(QAccessibleEvent* event) {
+    if (IsTextEvent(event->type()) && FromQuietWidget(event)) {
+        return;
+    }
+    if (earlierHandler != nullptr) {
+        earlierHandler(event);
+    } else if (QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration()) {
+        if (QPlatformAccessibility* bridge = integration->accessibility()) {
+            bridge->notifyAccessibilityUpdate(event);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// The factory: asked by Qt for an object's interface, only while a screen reader uses
+// them.
+
+QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
+    if (auto* announcer = dynamic_cast<Announcer*>(object)) {
+        return new AnnouncerInterface(announcer);
+    }
+    if (object->isWidgetType() && SourceOf(object) != nullptr) {
+        return new CellList(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+void InstallFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(MakeInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace
+
+void ExposeCells(TImage* image, TCellGrid grid) {
+    InstallFactory();
+    QWidget* widget = image->Widget();
+    CellSource* source = SourceOf(widget);
+    if (source == nullptr) {
+        source = new CellSource(widget);
+    }
+    source->grid = std::move(grid);
+    source->toldName.clear();
+    source->toldCellNames.clear();
+}
+
+void CellsChanged(TImage* image) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QWidget* widget = image->Widget();
+    CellSource* source = SourceOf(widget);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(widget);
+    if (source == nullptr || list == nullptr) {
+        return;
+    }
+    source->toldCellNames.resize(static_cast<size_t>(source->Count()));
+    for (int i = 0; i < source->Count(); ++i) {
+        QString name = source->CellName(i);
+        if (name != source->toldCellNames[static_cast<size_t>(i)]) {
+            source->toldCellNames[static_cast<size_t>(i)] = std::move(name);
+            if (QAccessibleInterface* cell = list->child(i)) {
+                QAccessibleEvent event(cell, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+    }
+    QString name = source->Name();
+    if (name != source->toldName) {
+        source->toldName = std::move(name);
+        QAccessibleEvent event(list, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void Announce(TForm* form, const std::string& text) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    InstallFactory();
+    QWidget* window = form->Window();
+    Announcer* announcer = nullptr;
+    for (QObject* child : window->children()) {
+        if (auto* a = dynamic_cast<Announcer*>(child)) {
+            announcer = a;
+        }
+    }
+    if (announcer == nullptr) {
+        announcer = new Announcer(window);
+    }
+    announcer->text = ToQString(text);
+    QAccessibleEvent event(announcer, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
+}
+
+void QuietTowardScreenReaders(TControl* control) {
+    static const bool installed = [] {
+        earlierHandler = QAccessible::installUpdateHandler(FilterUpdate);
+        return true;
+    }();
+    (void)installed;
+    quietWidgets.emplace_back(control->Widget());
+}
+
+void SetAccessibleName(TControl* control, const std::string& name) {
+    control->Widget()->setAccessibleName(ToQString(name));
+}
+
+int AccessibilityObjectsMade() {
+    return objectsMade;
+}

@@ -1,0 +1,143 @@
+// End-to-end play: a tile slid with the mouse and one slid with an arrow key are seen
+// moving into the empty cell, with frames in between, as the X server receives them; a
+// press on a tile diagonal to the empty cell moves nothing; Exit then ends the program
+// with 0, and so does the close box pressed while a tile slides.
+#include <QPainter>
+
+#include "E2eTest.h"
+
+namespace e2e {
+namespace {
+
+// A tile beside the empty cell, and the arrow key that slides it in.
+struct Beside {
+    int column = 0;
+    int row = 0;
+    std::string key;
+};
+
+Beside BesideBlank(int blank) {
+    const int column = blank % 4;
+    const int row = blank / 4;
+    return column > 0 ? Beside{column - 1, row, "Right"} : Beside{column + 1, row, "Left"};
+}
+
+// The board now, read once the window has stopped changing.
+Cells BoardNow(Game& game) {
+    return game.Board(game.Still(), Picture(1));
+}
+
+int BlankOrFail(const Cells& cells) {
+    const std::optional<int> blank = BlankOf(cells);
+    if (!blank) {
+        ADD_FAILURE() << "no single empty cell on the board: " << Format(cells);
+        return 15;
+    }
+    return *blank;
+}
+
+// The pictures side by side, for a person to look at.
+QImage SideBySide(const std::vector<QImage>& pictures) {
+    if (pictures.empty()) {
+        return {};
+    }
+    QImage strip(pictures[0].width() * static_cast<int>(pictures.size()), pictures[0].height(),
+                 QImage::Format_RGB32);
+    QPainter painter(&strip);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        painter.drawImage(static_cast<int>(i) * pictures[0].width(), 0, pictures[i]);
+    }
+    return strip;
+}
+
+FrameOptions Quiet(std::chrono::milliseconds quiet) {
+    FrameOptions o;
+    o.quiet = quiet;
+    return o;
+}
+
+// The first frames' times only.
+FrameOptions FirstFrames(int count) {
+    FrameOptions o;
+    o.frames = count;
+    o.pixels = false;
+    return o;
+}
+
+enum class Input { Mouse, Key };
+
+class SlideTest : public testing::TestWithParam<Input> {};
+
+TEST_P(SlideTest, ATileBesideTheEmptyCellSlidesInSmoothly) {
+    const std::string folder = TestFolder();
+    XSession session;
+    Game game(session, GameIn(folder));
+    const Cells before = BoardNow(game);
+    ASSERT_EQ(std::count(before.begin(), before.end(), kUnknown), 0)
+        << "a play cell shows no tile of picture 1: " << Format(before);
+    const int blank = BlankOrFail(before);
+    const Beside tile = BesideBlank(blank);
+    if (GetParam() == Input::Key) {
+        ASSERT_TRUE(game.X().WaitForFocus(game.Window())) << "the game window has no keyboard";
+    }
+
+    FrameWatch watch(game.X(), game.Window(), game.Layout().area);
+    const FrameRecord record = watch.Record(
+        [&] {
+            if (GetParam() == Input::Mouse) {
+                game.ClickAt(game.Layout().Cell(tile.column, tile.row));
+            } else {
+                game.X().Key(tile.key);
+            }
+        },
+        Quiet(std::chrono::milliseconds(400)));
+    const Cells after = BoardNow(game);
+    Keep(SideBySide(record.pictures), folder, "slide.png");
+
+    const int from = tile.row * 4 + tile.column;
+    EXPECT_EQ(after[static_cast<std::size_t>(blank)], before[static_cast<std::size_t>(from)])
+        << "the tile did not arrive in the empty cell: " << Format(before) << " -> "
+        << Format(after);
+    EXPECT_EQ(after[static_cast<std::size_t>(from)], kBlack)
+        << "the tile's cell is not empty after the slide: " << Format(after);
+    // Every frame reaches the server; a screenshot taken after each one catches several
+    // of them in between, how many depends on how busy the machine is.
+    EXPECT_GE(record.frames.size(), 33U);
+    EXPECT_GE(record.Changed(), 4) << "different frames of the slide seen";
+}
+
+INSTANTIATE_TEST_SUITE_P(, SlideTest, testing::Values(Input::Mouse, Input::Key),
+                         [](const testing::TestParamInfo<Input>& info) {
+                             return info.param == Input::Mouse ? "Mouse" : "Key";
+                         });
+
+TEST(PlayTest, APressOnADiagonalTileMovesNothingAndExitEndsWithZero) {
+    XSession session;
+    Game game(session, GameIn(TestFolder()));
+    const Cells before = BoardNow(game);
+    const int blank = BlankOrFail(before);
+    const int column = blank % 4 > 0 ? blank % 4 - 1 : blank % 4 + 1;
+    const int row = blank / 4 > 0 ? blank / 4 - 1 : blank / 4 + 1;
+    game.ClickAt(game.Layout().Cell(column, row));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Format(BoardNow(game)), Format(before))
+        << "a press on the diagonal cell " << column << "," << row << " changed the board";
+
+    game.ClickMenu(0);
+    EXPECT_EQ(game.ExitWithin(), 0) << "Exit";
+}
+
+TEST(PlayTest, TheCloseBoxDuringASlideEndsItWithZero) {
+    XSession session;
+    Game game(session, GameIn(TestFolder()));
+    const Beside tile = BesideBlank(BlankOrFail(BoardNow(game)));
+    ASSERT_TRUE(game.X().WaitForFocus(game.Window())) << "the game window has no keyboard";
+    FrameWatch watch(game.X(), game.Window(), game.Layout().area);
+    const FrameRecord record = watch.Record([&] { game.X().Key(tile.key); }, FirstFrames(5));
+    EXPECT_EQ(record.frames.size(), 5U);
+    game.X().Close(game.Window());
+    EXPECT_EQ(game.ExitWithin(), 0) << "the close box during a slide";
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,69 @@
+// End-to-end: crisp at every scale. On a private X server, with the desktop's scale
+// given as the Xft.dpi resource (kept by -noreset between the runs), a fractional
+// scale rounds to a whole one: 144 dpi (150 %) and 192 dpi (200 %) draw at 2, 120 dpi
+// (125 %) at 1. At 2 the window is twice as wide and the sample view is the 1x sample
+// view with every pixel doubled. An explicit QT_SCALE_FACTOR is honoured as it is.
+// Leaves sample-<dpi>.png (the sample views) and window-<dpi>.png for a person to look at.
+#include "E2eTest.h"
+
+namespace e2e {
+namespace {
+
+class ScaleTest : public testing::Test {
+  protected:
+    ScaleTest() : folder_(TestFolder()), session_(Options()) {}
+
+    static XSessionOptions Options() {
+        XSessionOptions o;
+        o.screen = {1024, 1024};
+        o.noReset = true;
+        return o;
+    }
+
+    // Runs the game with that Xft.dpi, checks its width and returns its sample view, in
+    // device pixels.
+    QImage SampleAt(int dpi, double scale, const Environment& environment = {}) {
+        session_.X().SetResources("Xft.dpi:\t" + std::to_string(dpi) + "\n");
+        GameOptions options = GameIn(folder_);
+        options.scale = scale;
+        options.environment = environment;
+        Game game(session_, options);
+        const QImage shot = game.Still();
+        const std::string at = std::to_string(dpi) + (environment.empty() ? "" : "-factor");
+        EXPECT_EQ(game.Geometry().width(), game.Layout().Window().width()) << "at " << at;
+        EXPECT_EQ(game.Geometry().width(), static_cast<int>(game.Layout().client.width() * scale))
+            << "at " << at;
+        Keep(shot, folder_, "window-" + at + ".png");
+        QImage sample = shot.copy(game.Layout().sample);
+        Keep(sample, folder_, "sample-" + at + ".png");
+        session_.X().Close(game.Window());
+        EXPECT_EQ(game.ExitWithin(), 0) << "at " << at;
+        return sample;
+    }
+
+    std::string folder_;
+    XSession session_;
+};
+
+TEST_F(ScaleTest, AFractionalDesktopScaleRoundsToAWholeOne) {
+    const QImage one = SampleAt(96, 1);
+    const QImage doubled =
+        one.scaled(one.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    struct Case {
+        int dpi;
+        int scale;
+    };
+    for (const Case c : {Case{144, 2}, Case{192, 2}, Case{120, 1}}) {
+        const QImage sample = SampleAt(c.dpi, c.scale);
+        EXPECT_TRUE(sample == (c.scale == 2 ? doubled : one))
+            << "at " << c.dpi << " dpi the sample view is not the 1x view "
+            << (c.scale == 2 ? "doubled pixel for pixel" : "");
+    }
+}
+
+TEST_F(ScaleTest, TheUsersOwnFactorAppliesAsItIs) {
+    SampleAt(96, 1.5, {{"QT_SCALE_FACTOR", "1.5"}});
+}
+
+}  // namespace
+}  // namespace e2e

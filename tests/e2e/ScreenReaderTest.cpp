@@ -1,0 +1,338 @@
+// End-to-end with Orca: what a player who listens instead of looking hears. Each case
+// starts its own X server, session bus, speech-dispatcher, Orca and game, does what a
+// player does (keys, Orca's own commands, a press through the cell's action), and checks
+// the lines Orca spoke, one per utterance, against what the board on the screen shows.
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <unordered_map>
+
+#include "E2eTest.h"
+#include "harness/ScreenReader.h"
+
+namespace e2e {
+namespace {
+
+using std::chrono::seconds;
+using Lines = std::vector<std::string>;
+
+// A cell of a board by its index in reading order.
+int& At(Cells& cells, int index) {
+    return cells.at(static_cast<std::size_t>(index));
+}
+int At(const Cells& cells, int index) {
+    return cells.at(static_cast<std::size_t>(index));
+}
+
+// What Orca says of a cell: the tile shown there, or the empty cell, and its place.
+std::string CellName(const Cells& cells, int index) {
+    const std::string place =
+        "row " + std::to_string(index / 4 + 1) + ", column " + std::to_string(index % 4 + 1);
+    return At(cells, index) == kBlack ? "Empty cell, " + place
+                                      : "Tile " + std::to_string(At(cells, index)) + ", " + place;
+}
+
+// The four rows of the board as flat review reads them, one line a row.
+Lines RowsOf(const Cells& cells) {
+    Lines rows;
+    for (int row = 0; row < 4; ++row) {
+        std::string line;
+        for (int column = 0; column < 4; ++column) {
+            line += (column > 0 ? " " : "") + CellName(cells, row * 4 + column);
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+// The arrow keys (normal mapping) by the way the empty cell goes: the arrow names the way
+// the tile beside it moves, the other way.
+struct Step {
+    int dx, dy;
+    const char* key;
+    const char* tileMoves;
+};
+constexpr Step kSteps[] = {
+    {1, 0, "Left", "left"}, {-1, 0, "Right", "right"}, {0, 1, "Up", "up"}, {0, -1, "Down", "down"}};
+
+// A short way to the solved board (weighted A* on the tiles' distances from home): the
+// arrow keys that take the empty cell there. A random deal takes a few thousand nodes.
+std::vector<const Step*> Solve(const Cells& start) {
+    using Key = std::uint64_t;
+    auto pack = [](const Cells& c) {
+        Key k = 0;
+        for (int v : c) {
+            k = k << 4 | static_cast<Key>(v - 1);
+        }
+        return k;
+    };
+    auto distance = [](const Cells& c) {
+        int d = 0;
+        for (int i = 0; i < 16; ++i) {
+            if (At(c, i) != kBlack) {
+                const int home = At(c, i) - 1;
+                d += std::abs(home % 4 - i % 4) + std::abs(home / 4 - i / 4);
+            }
+        }
+        return d;
+    };
+    struct Node {
+        Cells cells;
+        int cost;
+        int score;
+        bool operator<(const Node& o) const { return score > o.score; }
+    };
+    std::unordered_map<Key, std::pair<Key, const Step*>> cameFrom;
+    std::unordered_map<Key, int> best;
+    std::priority_queue<Node> open;
+    open.push({start, 0, 3 * distance(start)});
+    best[pack(start)] = 0;
+    cameFrom[pack(start)] = {0, nullptr};
+    while (!open.empty()) {
+        const Node node = open.top();
+        open.pop();
+        const Key key = pack(node.cells);
+        if (distance(node.cells) == 0) {
+            std::vector<const Step*> steps;
+            for (Key k = key; cameFrom[k].second != nullptr; k = cameFrom[k].first) {
+                steps.push_back(cameFrom[k].second);
+            }
+            std::reverse(steps.begin(), steps.end());
+            return steps;
+        }
+        if (node.cost > best[key]) {
+            continue;
+        }
+        const int blank = *BlankOf(node.cells);
+        for (const Step& step : kSteps) {
+            const int x = blank % 4 + step.dx;
+            const int y = blank / 4 + step.dy;
+            if (x < 0 || x > 3 || y < 0 || y > 3) {
+                continue;
+            }
+            Cells next = node.cells;
+            std::swap(At(next, blank), At(next, y * 4 + x));
+            const Key nextKey = pack(next);
+            const auto seen = best.find(nextKey);
+            if (seen != best.end() && seen->second <= node.cost + 1) {
+                continue;
+            }
+            best[nextKey] = node.cost + 1;
+            cameFrom[nextKey] = {key, &step};
+            open.push({next, node.cost + 1, node.cost + 1 + 3 * distance(next)});
+        }
+    }
+    return {};
+}
+
+// One game heard by Orca.
+class Heard {
+  public:
+    Heard()
+        : folder_(TestFolder()), reader_(session_, folder_), game_(session_, [this] {
+              GameOptions options = GameIn(folder_);
+              options.environment = reader_.ProgramEnvironment();
+              return options;
+          }()) {
+        // The window's opening is spoken first, then the log with the focus.
+        opening_ = reader_.WaitFor(0, "Memo1") ? reader_.SpokenAfter(0) : reader_.Spoken();
+    }
+    ~Heard() {
+        game_.X().Close(game_.Window());
+        EXPECT_EQ(game_.ExitWithin(), 0);
+    }
+
+    Game& game() { return game_; }
+    ScreenReader& reader() { return reader_; }
+    const Lines& Opening() const { return opening_; }
+
+    Cells Board(int picture = 1) { return game_.Board(game_.Still(), Picture(picture)); }
+
+    // Presses keys and returns what Orca said after them: it waits for a first utterance
+    // (8 s), then until Orca has been quiet for `quiet`.
+    Lines Keys(const Lines& keys,
+               std::chrono::milliseconds quiet = std::chrono::milliseconds(700)) {
+        const std::size_t mark = reader_.Mark();
+        for (const std::string& key : keys) {
+            game_.X().Key(key);
+        }
+        PollUntil(seconds(8), [&] { return reader_.Mark() > mark; });
+        return reader_.SpokenAfter(mark, quiet);
+    }
+    Lines SayOne(const std::string& key) { return Keys({key}, std::chrono::milliseconds(300)); }
+
+    // Flat review from its home, the menu bar's line, down the lines of the window: the
+    // menu bar, the line of RESET, the board's four rows.
+    Lines ReviewBoard() {
+        Lines lines = SayOne("KP_Insert+KP_Home");
+        for (int i = 0; i < 5; ++i) {
+            const Lines said = SayOne("KP_Prior");
+            lines.insert(lines.end(), said.begin(), said.end());
+        }
+        return lines;
+    }
+
+    // Chooses an item of the Settings drop-down from the keyboard, `downs` rows down,
+    // once the drop-down is on the screen; returns when it has closed again and Orca has
+    // said the Return key.
+    void ChooseSetting(int downs) {
+        const auto windows = [this] { return game_.X().WindowsOfClass("varrowin").size(); };
+        const std::size_t closed = windows();
+        game_.ClickMenu(1);
+        ASSERT_TRUE(PollUntil(seconds(5), [&] { return windows() > closed; }))
+            << "the Settings drop-down did not open";
+        for (int i = 0; i < downs; ++i) {
+            game_.X().Key("Down");
+        }
+        const std::size_t mark = reader_.Mark();
+        game_.X().Key("Return");
+        ASSERT_TRUE(PollUntil(seconds(5), [&] { return windows() == closed; }))
+            << "the Settings drop-down did not close";
+        // Orca echoes the key; what follows is not mixed with it.
+        reader_.WaitFor(mark, "return");
+        reader_.SpokenAfter(mark, std::chrono::milliseconds(300));
+    }
+
+  private:
+    std::string folder_;
+    XSession session_;
+    ScreenReader reader_;
+    Game game_;
+    Lines opening_;
+};
+
+// How Orca speaks an announcement: its role, then the text, ended with a full stop unless
+// it ends with a mark of its own.
+std::string Notification(const std::string& sentence) {
+    return "notification " + sentence + (sentence.back() == '!' ? "" : ".");
+}
+
+std::string Moved(const Cells& cells, int blank, const Step& step) {
+    const int from = blank + step.dx + step.dy * 4;
+    return "Tile " + std::to_string(At(cells, from)) + " moved " + step.tileMoves + ", now row " +
+           std::to_string(blank / 4 + 1) + ", column " + std::to_string(blank % 4 + 1);
+}
+
+// An arrow that moves a tile on this board.
+const Step& MovingStep(int blank) {
+    return blank % 4 < 3 ? kSteps[0] : kSteps[1];
+}
+
+struct Case {
+    const char* name;
+    std::function<void(Heard&)> check;
+};
+
+const Case kCases[] = {
+    {"WindowOpening",
+     [](Heard& h) {
+         EXPECT_EQ(h.Opening(),
+                   (Lines{"Screen reader on.", "Varrowin frame.", "Log text.", "Memo1."}));
+     }},
+    {"FlatReviewReadsTheFourRows",
+     [](Heard& h) {
+         Lines expected{"Exit Settings", "RESET"};
+         const Lines rows = RowsOf(h.Board());
+         expected.insert(expected.end(), rows.begin(), rows.end());
+         EXPECT_EQ(h.ReviewBoard(), expected);
+     }},
+    {"AnArrowThatMovesATileIsOneSentence",
+     [](Heard& h) {
+         const Cells before = h.Board();
+         const int blank = *BlankOf(before);
+         const Step& step = MovingStep(blank);
+         EXPECT_EQ(h.Keys({step.key}), (Lines{Notification(Moved(before, blank, step))}));
+         EXPECT_EQ(BlankOf(h.Board()), blank + step.dx + step.dy * 4);
+     }},
+    {"AnArrowAtTheBorder",
+     [](Heard& h) {
+         // Left until the empty cell is in the last column, then once more.
+         const int blank = *BlankOf(h.Board());
+         h.Keys(Lines(static_cast<std::size_t>(3 - blank % 4), "Left"));
+         ASSERT_EQ(*BlankOf(h.Board()) % 4, 3);
+         EXPECT_EQ(h.Keys({"Left"}), (Lines{Notification("No tile can move that way")}));
+     }},
+    {"APressThroughTheCellsAction",
+     [](Heard& h) {
+         const Cells before = h.Board();
+         const int blank = *BlankOf(before);
+         const Step& step = MovingStep(blank);
+         const int from = blank + step.dx;
+         const std::size_t mark = h.reader().Mark();
+         EXPECT_EQ(h.reader().PressCell("varrowin", "Puzzle", from), CellName(before, from));
+         EXPECT_EQ(h.reader().SpokenAfter(mark), (Lines{Notification(Moved(before, blank, step))}));
+         EXPECT_EQ(BlankOf(h.Board()), from);
+     }},
+    {"Reset",
+     [](Heard& h) {
+         const std::size_t mark = h.reader().Mark();
+         h.game().ClickAt(h.game().Layout().reset.center());
+         EXPECT_EQ(h.reader().SpokenAfter(mark), (Lines{Notification("New puzzle")}));
+     }},
+    {"APictureChangeKeepsTheNames",
+     [](Heard& h) {
+         const Lines before = h.ReviewBoard();
+         h.ChooseSetting(6);  // Smooth, Rapid, Key, P01, P02, P03
+         ASSERT_FALSE(testing::Test::HasFatalFailure());
+         // DrawAll sweeps the new picture's tiles in.
+         ASSERT_TRUE(PollUntil(seconds(5), [&] {
+             return h.game().BoardProblems(h.game().Still(), Picture(3), false).empty();
+         })) << h.game().BoardProblems(h.game().Still(), Picture(3), false);
+         EXPECT_EQ(h.ReviewBoard(), before);
+     }},
+    {"CompletingByPlay",
+     [](Heard& h) {
+         h.ChooseSetting(2);  // Rapid
+         ASSERT_FALSE(testing::Test::HasFatalFailure());
+         const std::vector<const Step*> steps = Solve(h.Board());
+         ASSERT_FALSE(steps.empty());
+         // All moves but the last at once, then, once the board shows them and Orca has
+         // gone quiet, the last one alone. (Orca reads an announcement's text only when it
+         // gets to its event, so of a quick run of moves it tells only some, in no fixed
+         // pattern; the last move, made alone, it tells exactly.)
+         Cells before = h.Board();
+         for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+             const int blank = *BlankOf(before);
+             std::swap(At(before, blank), At(before, blank + steps[i]->dx + steps[i]->dy * 4));
+             h.game().X().Key(steps[i]->key);
+         }
+         EXPECT_TRUE(PollUntil(seconds(20), [&] { return h.Board() == before; }))
+             << Format(h.Board()) << " instead of " << Format(before);
+         h.reader().SpokenAfter(h.reader().Mark(), std::chrono::milliseconds(1500), seconds(30));
+         const std::string done =
+             Notification(Moved(before, *BlankOf(before), *steps.back()) + ". You did it!!");
+         const std::size_t mark = h.reader().Mark();
+         h.game().X().Key(steps.back()->key);
+         EXPECT_TRUE(h.reader().WaitFor(mark, done, seconds(20))) << done;
+         const Lines said = h.reader().SpokenAfter(mark);
+         EXPECT_EQ(said.empty() ? "" : said.back(), done) << testing::PrintToString(said);
+         for (const std::string& line : said) {
+             EXPECT_EQ(line.rfind("notification Tile ", 0), 0U) << "not an announcement: " << line;
+         }
+         EXPECT_EQ(h.game().BoardProblems(h.game().Still(), Picture(1), true), "");
+     }},
+    {"TheStatusBarCommandAfterADoubleClickOnTheSample",
+     [](Heard& h) {
+         h.game().X().MoveTo(h.game().Window(), h.game().Layout().sample.center());
+         h.game().X().Click(1, 2);
+         // The first press says where the focus is (the window's name, unless the
+         // second press comes before it is said), the second reads the status bar.
+         const Lines said = h.Keys({"KP_Insert+KP_Enter", "KP_Insert+KP_Enter"});
+         const Lines status{"statusbar.", "Don't touch!!"};
+         ASSERT_GE(said.size(), status.size()) << testing::PrintToString(said);
+         EXPECT_EQ(Lines(said.end() - 2, said.end()), status) << testing::PrintToString(said);
+     }},
+};
+
+class ScreenReaderTest : public testing::TestWithParam<Case> {};
+
+TEST_P(ScreenReaderTest, Hears) {
+    Heard heard;
+    GetParam().check(heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenReaderTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,138 @@
+// End-to-end on Wayland: the game runs natively (Qt's wayland platform) under weston's
+// headless backend with its pixman renderer, shows its board in the compositor's
+// screenshot, carries its application id, opens About as a child of the game window
+// and closes it, slides a tile with presses, and leaves through Exit with exit code 0.
+// Input comes from the driver plugin, since the compositor takes none from outside.
+// Leaves start.png, about.png and slid.png (the compositor's screen) for a person to
+// look at.
+#include <cctype>
+#include <sstream>
+
+#include "E2eTest.h"
+
+namespace e2e {
+namespace {
+
+using std::chrono::seconds;
+
+// The compositor's screen may be off by a few steps in a colour channel.
+constexpr int kTolerance = 4;
+
+// The first object of the interface ("xdg_toplevel@") that the log shows receiving the
+// request ("xdg_toplevel@12"); empty when there is none.
+std::string ObjectWith(const std::string& log, const std::string& interface,
+                       const std::string& request) {
+    for (auto at = log.find(request); at != std::string::npos; at = log.find(request, at + 1)) {
+        auto start = at;
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(log[start - 1])) != 0) {
+            --start;
+        }
+        if (start < at && start >= interface.size() &&
+            log.compare(start - interface.size(), interface.size(), interface) == 0) {
+            return log.substr(start - interface.size(), at - start + interface.size());
+        }
+    }
+    return "";
+}
+
+// The object of the first xdg_toplevel whose title is `title`, in the protocol log
+// ("xdg_toplevel@12"); empty when there is none.
+std::string ToplevelTitled(const std::string& log, const std::string& title) {
+    return ObjectWith(log, "xdg_toplevel@", ".set_title(\"" + title + "\")");
+}
+
+// What Qt wrote to stderr beside the protocol log (whose lines begin with '[').
+std::string Complaints(const std::string& err) {
+    std::istringstream lines(err);
+    std::string complaints;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != '[') {
+            complaints += line + "\n";
+        }
+    }
+    return complaints;
+}
+
+TEST(WaylandTest, TheBoardAboutASlideAndExit) {
+    const std::string folder = TestFolder();
+    WestonOptions westonOptions;
+    westonOptions.logFolder = folder;
+    WestonSession session(westonOptions);
+    Driver driver(folder + "/commands.txt");
+
+    ProcessOptions run;
+    run.argv = {VARROWIN_PROGRAM};
+    run.environment = session.ProgramEnvironment();
+    for (auto& change : driver.ProgramEnvironment(VARROWIN_E2E_PLUGINS)) {
+        run.environment.push_back(change);
+    }
+    // WAYLAND_DEBUG logs the requests the game makes of the compositor, on stderr.
+    run.environment.emplace_back("WAYLAND_DEBUG", "client");
+    run.stderrFile = folder + "/stderr.txt";
+    Process game(run);
+
+    // The board: the sample view of picture 1 is on the screen, with the play area above
+    // it holding fifteen different tiles and one black cell.
+    const GameLayout layout = GameLayout::Client(GameDesign());
+    const QImage picture = Picture(1);
+    QImage start;
+    std::string problems = "the sample view did not show";
+    PollUntil(seconds(20), [&] {
+        start = session.Screen();
+        const std::optional<QPoint> sample = FindSample(start, picture, kTolerance);
+        if (!sample) {
+            return false;
+        }
+        const QPoint area = *sample - layout.sample.topLeft() + layout.area.topLeft();
+        problems = BoardProblems(start, area, picture, false, kTolerance);
+        return problems.empty();
+    });
+    Keep(start, folder, "start.png");
+    ASSERT_EQ(problems, "") << "the board on the Wayland screen";
+    EXPECT_EQ(Complaints(game.Stderr()), "") << "Qt complained";
+    // The shell ties the window to the desktop entry through the application id.
+    EXPECT_NE(ObjectWith(game.Stderr(), "xdg_toplevel@", ".set_app_id(\"org.example.varrowin\")"),
+              "")
+        << "the window carries no application id";
+
+    // About opens over the game, as a child of the game window for the compositor to
+    // place over it, and closes again.
+    ASSERT_TRUE(driver.Send("action About..."));
+    const std::optional<QImage> about = session.WaitStill();
+    ASSERT_TRUE(about) << "the screen kept changing";
+    Keep(*about, folder, "about.png");
+    const std::string log = game.Stderr();
+    const std::string gameToplevel = ToplevelTitled(log, "Varrowin");
+    const std::string aboutToplevel = ToplevelTitled(log, "About Varrowin");
+    ASSERT_NE(gameToplevel, "") << "no toplevel for the game";
+    ASSERT_NE(aboutToplevel, "") << "no toplevel for About";
+    EXPECT_NE(log.find(aboutToplevel + ".set_parent(" + gameToplevel + ")"), std::string::npos)
+        << "the About window is not a child of the game window";
+    EXPECT_NE(*about, start) << "About did not show";
+    ASSERT_TRUE(driver.Send("button OK"));
+    EXPECT_TRUE(PollUntil(seconds(10), [&] {
+        const std::optional<QImage> now = session.WaitStill();
+        return now && *now == start;
+    })) << "the screen did not come back to the game after About closed";
+
+    // A press on each cell in turn until one beside the empty cell slides into it (a
+    // later press could slide it back).
+    bool slid = false;
+    for (int cell = 0; cell < 16 && !slid; ++cell) {
+        const QPoint at = layout.Cell(cell);
+        ASSERT_TRUE(driver.Send("press " + std::to_string(at.x()) + " " + std::to_string(at.y())));
+        const std::optional<QImage> now = session.WaitStill();
+        ASSERT_TRUE(now) << "the screen kept changing";
+        if (*now != start) {
+            slid = true;
+            Keep(*now, folder, "slid.png");
+        }
+    }
+    EXPECT_TRUE(slid) << "no press moved a tile on Wayland";
+
+    ASSERT_TRUE(driver.Send("menu Exit"));
+    EXPECT_EQ(game.ExitWithin(seconds(5)), 0) << "Exit on Wayland";
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,24 @@
+// The end-to-end harness: the real program on a private display, driven as a person
+// drives it and checked from screenshots. One header for tests and benchmarks:
+//   Process.h   child processes, their exit codes, the shared objects they map
+//   Session.h   a private Xvfb (optionally with openbox) or weston headless
+//   XDisplay.h  windows, properties, screenshots, XTEST input, window-manager messages
+//   Layout.h    the windows' geometry from their designs
+//   Readers.h   the board, menus and status bar read from screenshots
+//   ScreenReader.h  Orca on an X session, its speech written down
+//   Frames.h    frame timing through DAMAGE, and statistics
+//   Game.h      the game on an X session
+//   Driver.h    input on Wayland through the driver plugin
+//   Poll.h      waits that poll
+#pragma once
+
+#include "harness/Driver.h"
+#include "harness/Frames.h"
+#include "harness/Game.h"
+#include "harness/Layout.h"
+#include "harness/Poll.h"
+#include "harness/Process.h"
+#include "harness/Readers.h"
+#include "harness/ScreenReader.h"
+#include "harness/Session.h"
+#include "harness/XDisplay.h"

@@ -1,0 +1,250 @@
+// End-to-end harness: Orca and the services it speaks through.
+#include "harness/ScreenReader.h"
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "harness/Poll.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+void Stop(std::unique_ptr<Process>& process) {
+    if (process) {
+        process->Signal(SIGTERM);
+        process->ExitWithin(std::chrono::seconds(5));
+        process.reset();
+    }
+}
+
+// Orca writes its debug file through a buffer that reaches the disk only at exit; this
+// runs Orca with that one file opened line-buffered, so that a test can read it as it
+// grows. Its arguments: the debug file, then Orca's own.
+constexpr const char* kOrcaLauncher = R"(import builtins, runpy, shutil, sys
+debug_file = sys.argv[1]
+_open = builtins.open
+def line_buffered(file, mode="r", buffering=-1, *args, **kwargs):
+    if file == debug_file and buffering == -1:
+        buffering = 1
+    return _open(file, mode, buffering, *args, **kwargs)
+builtins.open = line_buffered
+sys.argv = ["orca", "--debug-file=" + debug_file] + sys.argv[2:]
+runpy.run_path(shutil.which("orca"), run_name="__main__")
+)";
+
+// Presses a cell through AT-SPI (Python's binding, which Orca itself is built on): the
+// program, the list's name, the cell's index; prints the cell's name.
+constexpr const char* kPressCell = R"(import sys, pyatspi
+program, prefix, index = sys.argv[1], sys.argv[2], int(sys.argv[3])
+for app in pyatspi.Registry.getDesktop(0):
+    if app is None or app.name != program:
+        continue
+    grid = pyatspi.findDescendant(app, lambda o: o is not None and
+        o.getRole() == pyatspi.ROLE_LIST and o.name.startswith(prefix))
+    if grid is None or index >= grid.childCount:
+        break
+    cell = grid.getChildAtIndex(index)
+    action = cell.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() == "press":
+            print(cell.name)
+            action.doAction(i)
+            sys.exit(0)
+sys.exit(1)
+)";
+
+}  // namespace
+
+ScreenReader::ScreenReader(XSession& session, const std::string& folder) : folder_(folder) {
+    char runtime[] = "/tmp/varrowin-orca-XXXXXX";
+    if (mkdtemp(runtime) == nullptr) {
+        throw std::runtime_error("ScreenReader: no runtime folder");
+    }
+    runtime_ = runtime;
+    try {
+        Start(session);
+    } catch (...) {
+        Stop(orca_);
+        Stop(speech_);
+        Stop(bus_);
+        std::error_code ignored;
+        fs::remove_all(runtime_, ignored);
+        throw;
+    }
+}
+
+void ScreenReader::Start(XSession& session) {
+    const fs::path home = fs::path(runtime_) / "home";
+    fs::create_directories(fs::path(runtime_) / "run");
+    fs::permissions(fs::path(runtime_) / "run", fs::perms::owner_all);
+    fs::create_directories(home);
+    // No sound card: whatever plays sound plays it into ALSA's null device.
+    Write(home / ".asoundrc", "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
+
+    // speech-dispatcher: its generic module with one voice (without one the module does
+    // not load, and Orca starts a speech-dispatcher of its own), writing each utterance
+    // as a line of speech.txt.
+    const fs::path config = fs::path(runtime_) / "config" / "speech-dispatcher";
+    const fs::path speech = fs::path(folder_) / "speech.txt";
+    Write(speech, "");
+    const std::string logs = "LogDir \"" + folder_ + "/speechd\"\n";
+    Write(config / "speechd.conf", logs + R"(LogLevel 3
+AudioOutputMethod "alsa"
+AddModule "generic" "sd_generic" "generic.conf"
+DefaultModule generic
+DefaultLanguage "en"
+)");
+    // One line per utterance: the text is split only at a character the game never says.
+    const std::string synth =
+        R"(GenericExecuteSynth "printf '%s\\n' \'$DATA\' >> )" + speech.string() + "\"\n";
+    Write(config / "modules" / "generic.conf", synth + R"(GenericDelimiters "~"
+GenericLanguage "en" "en" "utf-8"
+AddVoice "en" "MALE1" "default"
+)");
+    fs::create_directories(fs::path(folder_) / "speechd");
+
+    busAddress_ = "unix:path=" + runtime_ + "/bus";
+    Environment environment = Common();
+    for (const auto& entry : session.ProgramEnvironment()) {
+        environment.push_back(entry);
+    }
+
+    ProcessOptions bus;
+    bus.argv = {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + busAddress_};
+    bus.environment = environment;
+    bus.stderrFile = folder_ + "/dbus.txt";
+    bus_ = std::make_unique<Process>(bus);
+    if (!PollUntil(std::chrono::seconds(10), [&] { return fs::exists(runtime_ + "/bus"); })) {
+        throw std::runtime_error("the session bus did not start: " + bus_->Stderr());
+    }
+
+    ProcessOptions dispatcher;
+    dispatcher.argv = {"speech-dispatcher", "--run-single", "--timeout", "0"};
+    dispatcher.environment = environment;
+    dispatcher.stderrFile = folder_ + "/speechd/stderr.txt";
+    speech_ = std::make_unique<Process>(dispatcher);
+    const std::string socket = runtime_ + "/run/speech-dispatcher/speechd.sock";
+    if (!PollUntil(std::chrono::seconds(10), [&] { return fs::exists(socket); })) {
+        throw std::runtime_error("speech-dispatcher did not start: " + speech_->Stderr());
+    }
+
+    const std::string debug = folder_ + "/orca.txt";
+    ProcessOptions orca;
+    orca.argv = {"/usr/bin/python3", "-c", kOrcaLauncher, debug};  // Orca's own Python
+    orca.environment = environment;
+    orca.stdoutFile = folder_ + "/orca-stdout.txt";
+    orca.stderrFile = folder_ + "/orca-stderr.txt";
+    orca_ = std::make_unique<Process>(orca);
+    const auto onOrEnded = [&] {
+        return ReadFile(debug).find("Screen reader on.") != std::string::npos || !orca_->Running();
+    };
+    if (!PollUntil(std::chrono::seconds(20), onOrEnded) || !orca_->Running()) {
+        const std::string said = ReadFile(folder_ + "/orca-stdout.txt") + orca_->Stderr();
+        throw std::runtime_error("Orca did not start (another Orca of this user running?): " +
+                                 said);
+    }
+}
+
+ScreenReader::~ScreenReader() {
+    Stop(orca_);
+    Stop(speech_);
+    Stop(bus_);
+    std::error_code ignored;
+    fs::remove_all(runtime_, ignored);
+}
+
+Environment ScreenReader::Common() const {
+    const fs::path r(runtime_);
+    return {{"HOME", (r / "home").string()},
+            {"XDG_RUNTIME_DIR", (r / "run").string()},
+            {"XDG_CONFIG_HOME", (r / "config").string()},
+            {"XDG_DATA_HOME", (r / "data").string()},
+            {"XDG_CACHE_HOME", (r / "cache").string()},
+            {"DBUS_SESSION_BUS_ADDRESS", busAddress_},
+            {"AT_SPI_BUS_ADDRESS", std::nullopt},
+            {"NO_AT_BRIDGE", std::nullopt},
+            {"PYTHONDONTWRITEBYTECODE", "1"}};
+}
+
+Environment ScreenReader::ProgramEnvironment() const {
+    Environment environment = Common();
+    environment.emplace_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    return environment;
+}
+
+std::vector<std::string> ScreenReader::Spoken() const {
+    std::vector<std::string> lines;
+    std::istringstream text(ReadFile(folder_ + "/speech.txt"));
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> ScreenReader::SpokenAfter(std::size_t mark,
+                                                   std::chrono::milliseconds quiet,
+                                                   std::chrono::milliseconds limit) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::size_t count = Spoken().size();
+    auto changed = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline &&
+           std::chrono::steady_clock::now() - changed < quiet) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::size_t now = Spoken().size();
+        if (now != count) {
+            count = now;
+            changed = std::chrono::steady_clock::now();
+        }
+    }
+    std::vector<std::string> lines = Spoken();
+    if (mark >= lines.size()) {
+        return {};
+    }
+    return {lines.begin() + static_cast<std::ptrdiff_t>(mark), lines.end()};
+}
+
+std::string ScreenReader::PressCell(const std::string& program, const std::string& list,
+                                    int index) const {
+    ProcessOptions press;
+    press.argv = {"/usr/bin/python3", "-c", kPressCell, program, list, std::to_string(index)};
+    press.environment = Common();
+    press.stdoutFile = folder_ + "/press.txt";
+    press.stderrFile = folder_ + "/press-stderr.txt";
+    if (RunToExit(press, std::chrono::seconds(10)) != 0) {
+        return {};
+    }
+    std::string name = ReadFile(press.stdoutFile);
+    while (!name.empty() && name.back() == '\n') {
+        name.pop_back();
+    }
+    return name;
+}
+
+bool ScreenReader::WaitFor(std::size_t mark, const std::string& text,
+                           std::chrono::milliseconds limit) const {
+    return PollUntil(limit, [&] {
+        const std::vector<std::string> lines = Spoken();
+        for (std::size_t i = mark; i < lines.size(); ++i) {
+            if (lines[i].find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+}  // namespace e2e

@@ -1,0 +1,65 @@
+// End-to-end harness: Orca, the screen reader, listening to programs on an X session, its
+// speech written down. A private session bus (with the accessibility bus it starts on
+// demand), speech-dispatcher whose generic module writes each utterance to a file as one
+// line (one voice declared; no sound: ALSA's default device is the null one), and Orca
+// with a line-buffered debug file; all with a home and runtime folder of their own.
+// Only one Orca may run at a time for a user: tests that use this run one after another.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness/Process.h"
+#include "harness/Session.h"
+
+namespace e2e {
+
+class ScreenReader {
+  public:
+    // Starts the bus, speech-dispatcher and Orca for `session`, and waits for Orca to say
+    // "Screen reader on." (20 s). The logs and speech.txt go to `folder`. Throws
+    // std::runtime_error when any of them does not come up.
+    ScreenReader(XSession& session, const std::string& folder);
+    // Stops Orca, speech-dispatcher and the bus.
+    ~ScreenReader();
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    // What a program needs to be heard: the session bus, the same home, and Qt's
+    // accessibility bridge switched on.
+    Environment ProgramEnvironment() const;
+
+    // Every utterance so far, one line each, in order.
+    std::vector<std::string> Spoken() const;
+    // The number of utterances so far: a mark for SpokenAfter.
+    std::size_t Mark() const { return Spoken().size(); }
+    // Waits until nothing more has been said for `quiet` (at most `limit`), then returns
+    // what was said after `mark`.
+    std::vector<std::string> SpokenAfter(
+        std::size_t mark, std::chrono::milliseconds quiet = std::chrono::milliseconds(700),
+        std::chrono::milliseconds limit = std::chrono::seconds(8)) const;
+    // Waits until a line after `mark` holds `text` (at most `limit`).
+    bool WaitFor(std::size_t mark, const std::string& text,
+                 std::chrono::milliseconds limit = std::chrono::seconds(8)) const;
+
+    // Carries out the Press action of cell `index` (reading order) of the list whose name
+    // starts with `list`, in the program named `program`, as an assistive tool does through
+    // the accessibility bus; returns the cell's name, empty when there is no such cell or
+    // action.
+    std::string PressCell(const std::string& program, const std::string& list, int index) const;
+
+  private:
+    void Start(XSession& session);
+    Environment Common() const;
+
+    std::string folder_;
+    std::string runtime_;  // short, for the sockets: a folder of its own under /tmp
+    std::string busAddress_;
+    std::unique_ptr<Process> bus_;
+    std::unique_ptr<Process> speech_;
+    std::unique_ptr<Process> orca_;
+};
+
+}  // namespace e2e
