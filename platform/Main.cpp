@@ -1,15 +1,18 @@
-// platform: the process entry. Answers --help and --version without a display, with the
-// texts the program describes itself by; else creates the application object (which
-// opens the display and takes Qt's own options such as -platform, -display and -style out
-// of the arguments), refuses any argument left over, hands control to the program's
-// entry routine, whose result is the exit code, and then destroys the application object
-// with its windows.
+// platform: the process entry. Reads the command line before anything else: --help and
+// --version answer with the texts the program describes itself by, and any argument
+// that is not one of Qt's own options is refused in one line with exit code 2, before
+// any display is opened, so that a script or a terminal without a display learns of it.
+// Then creates the application object (which opens the display and takes Qt's options
+// such as -platform, -display and -style out of the arguments), hands control to the
+// program's entry routine, whose result is the exit code, and then destroys the
+// application object with its windows.
 #include <QGuiApplication>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 
 #include "platform/Application.h"
+#include "platform/CommandLine.h"
 #include "platform/Entry.h"
 
 namespace {
@@ -30,15 +33,11 @@ std::optional<int> AnswerOptions(int argc, char** argv, const ProgramDescription
     return std::nullopt;
 }
 
-// Any argument that neither the program nor Qt took: the exit code of refusing it.
-std::optional<int> RefuseLeftOver(int argc, char** argv, const ProgramDescription& program) {
-    if (argc <= 1) {
-        return std::nullopt;
-    }
-    std::string_view arg = argv[1];
-    std::fprintf(stderr, "%s: %s '%s' (see %s --help)\n", program.command.c_str(),
-                 arg.starts_with('-') ? "unknown option" : "unexpected argument", argv[1],
-                 program.command.c_str());
+// Refuses an argument that is not the program's or Qt's: the exit code.
+int Refuse(std::string_view arg, const ProgramDescription& program) {
+    std::fprintf(stderr, "%s: %s '%.*s' (see %s --help)\n", program.command.c_str(),
+                 arg.starts_with('-') ? "unknown option" : "unexpected argument",
+                 static_cast<int>(arg.size()), arg.data(), program.command.c_str());
     return 2;
 }
 
@@ -49,6 +48,9 @@ int main(int argc, char** argv) {
     if (std::optional<int> answered = AnswerOptions(argc, argv, program)) {
         return *answered;
     }
+    if (std::optional<int> other = FirstArgumentNotQts(argc, argv)) {
+        return Refuse(argv[*other], program);
+    }
     // Picture pixels stay whole at every scale: a fractional scale from the desktop
     // (150 %) rounds to a whole one (2); an explicit QT_SCALE_FACTOR applies as it is.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -56,8 +58,9 @@ int main(int argc, char** argv) {
     // Names the desktop entry, so that a Wayland shell ties the window to it and its icon.
     QGuiApplication::setDesktopFileName(QString::fromStdString(program.applicationId));
     TApplication application(argc, argv);
-    if (std::optional<int> refused = RefuseLeftOver(argc, argv, program)) {
-        return *refused;
+    // An option of Qt's that this platform's Qt did not take (-display on Wayland).
+    if (argc > 1) {
+        return Refuse(argv[1], program);
     }
     Application = &application;
     return WinMain();

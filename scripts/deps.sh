@@ -1,25 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs, when they are missing.
 #   scripts/deps.sh play    what building and running the game needs
-#   scripts/deps.sh test    that, plus the test suite's and benchmarks' tools
+#   scripts/deps.sh package that, plus what building the Debian package needs
+#   scripts/deps.sh test    all of these, plus the test suite's and benchmarks' tools
+#   scripts/deps.sh docs    what rendering the art and the screenshots needs
 set -euo pipefail
 
 play_packages=(cmake g++ make qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
                qt6-wayland qt6-wayland-dev fonts-liberation fonts-dejavu-core)
-test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev
+package_packages=("${play_packages[@]}" dpkg-dev file)
+test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
                xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
                clang-tidy openbox weston
-               dpkg-dev file desktop-file-utils appstream lintian
+               desktop-file-utils appstream lintian mandoc
                orca speech-dispatcher speech-dispatcher-audio-plugins dbus-daemon at-spi2-core
                python3-pyatspi
                # Mesa's drivers, as on every desktop: the end-to-end tests check that
                # the game maps none of them, which means something only where they are.
                libgl1-mesa-dri)
+# Rendering the art (resources/art/render.sh) and the screenshots (scripts/screenshots.sh).
+docs_packages=("${play_packages[@]}" librsvg2-bin imagemagick python3 xvfb xdotool openbox
+               x11-xserver-utils x11-utils)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;
+    package) wanted=("${package_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
-    *) echo "usage: $0 play|test" >&2; exit 2 ;;
+    docs) wanted=("${docs_packages[@]}") ;;
+    *) echo "usage: $0 play|package|test|docs" >&2; exit 2 ;;
 esac
 
 missing=()

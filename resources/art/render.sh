@@ -3,15 +3,15 @@
 # Needs the Debian packages: librsvg2-bin (rsvg-convert), imagemagick (convert), python3
 # (standard library only), fonts-liberation (Liberation Sans Bold for the numbers picture).
 #
-# Usage: resources/art/render.sh        (from anywhere; writes into resources/ and docs/)
+# Usage: resources/art/render.sh        (from anywhere; writes into resources/)
 #
 # Writes:
 #   resources/pictures/picture1.bmp        128x128, 8 bpp, 32-entry colour table
 #   resources/pictures/picture2..5.bmp     128x128, 8 bpp, 128-entry colour table
 #   resources/about.bmp                    310x104, 4 bpp, 16-entry colour table
 #   resources/icon/varrowin.ico            16x16 and 32x32, 4 bpp (16 colours) each
-#   resources/icon/varrowin-{16,32,48,128}.png
-#   docs/pictures-preview.png              the five pictures cut into bevelled tiles, 2x
+#   resources/icon/varrowin-{16,24,32,48,64,128,256}.png
+#   resources/icon/org.example.varrowin-symbolic.svg   the icon's head in one colour
 #
 # Every output is a pure function of the sources: no timestamps, fixed quantisation (no
 # dithering, deterministic k-means), so re-running gives byte-identical files.
@@ -150,7 +150,6 @@ def write(path, data):
 
 
 # --- the five puzzle pictures -----------------------------------------------------------------
-previews = []
 for no in range(1, 6):
     svg = f"picture{no}.svg"
     px = opaque(render(svg, 128, 128))
@@ -164,16 +163,14 @@ for no in range(1, 6):
         pal, idx = quantise(px, 128)
         ncol = 128
     bmp(f"resources/pictures/picture{no}.bmp", 128, 128, 8, ncol, pal, idx)
-    previews.append([pal[i] for i in idx])
 
 # --- About picture: 310 x 104, 16 colours -----------------------------------------------------
 px = opaque(render("about.svg", 310, 104))
 pal, idx = quantise(px, 16, fixed=declared_colours("about.svg"))
 bmp("resources/about.bmp", 310, 104, 4, 16, pal, idx)
-about_preview = [pal[i] for i in idx]
 
 # --- Icon ----------------------------------------------------------------------------------
-for size in (16, 32, 48, 128):
+for size in (16, 24, 32, 48, 64, 128, 256):
     rgba = render("icon.svg", size, size)
     png(f"resources/icon/varrowin-{size}.png", size, size, rgba)
 
@@ -219,27 +216,70 @@ for size, data in entries:
     offset += len(data)
 write("resources/icon/varrowin.ico", ico + b"".join(d for _, d in entries))
 
-# --- Preview: the five pictures as 4x4 bevelled tiles, side by side, 2x -------------------
-HI, SH, BG = (255, 255, 255), (160, 160, 160), (212, 208, 200)
-GAP, SCALE = 6, 2
-W = 5 * 128 + 6 * GAP
-H = 128 + 2 * GAP
-canvas = [BG] * (W * H)
-for n, pic in enumerate(previews):
-    ox, oy = GAP + n * (128 + GAP), GAP
-    for y in range(128):
-        for x in range(128):
-            tx, ty = x % 32, y % 32
-            if tx == 0 or (ty == 0 and tx <= 30):
-                c = HI
-            elif tx == 31 or (ty == 31 and tx >= 1):
-                c = SH
-            else:
-                c = pic[y * 128 + x]
-            canvas[(oy + y) * W + ox + x] = c
-big = []
-for y in range(H * SCALE):
-    row = canvas[(y // SCALE) * W:(y // SCALE + 1) * W]
-    big.extend(c + (255,) for c in row for _ in range(SCALE))
-png("docs/pictures-preview.png", W * SCALE, H * SCALE, big)
+# --- Symbolic icon: the head's outline (face and ears as one shape) with the eyes and
+# the nose cut out, in one colour, for panels and lists that draw icons in the text
+# colour. Made from the icon's own shapes: the face ellipse and the ear triangles in the
+# face's colour, the eyes and nose in the darkest one.
+def symbolic():
+    import math
+    import xml.etree.ElementTree as ET
+    svg = ET.parse(f"{ART}/icon.svg").getroot()
+    ns = "{http://www.w3.org/2000/svg}"
+    face_colour, dark = "#e8792b", "#2a1a14"
+    face = [e for e in svg.iter(f"{ns}ellipse") if e.get("fill") == face_colour]
+    ears = [e for e in svg.iter(f"{ns}path") if e.get("fill") == face_colour]
+    holes = [e for e in svg.iter(f"{ns}ellipse") if e.get("fill") == dark]
+    assert len(face) == 1 and len(ears) == 2 and holes, "icon.svg: face, ears or eyes missing"
+    cx, cy, rx, ry = (float(face[0].get(k)) for k in ("cx", "cy", "rx", "ry"))
+
+    def inside(p):
+        return ((p[0] - cx) / rx) ** 2 + ((p[1] - cy) / ry) ** 2 < 1
+
+    def crossing(p, q):
+        """Where the segment from p (inside the face) to q (outside) meets its edge."""
+        dx, dy = q[0] - p[0], q[1] - p[1]
+        a = (dx / rx) ** 2 + (dy / ry) ** 2
+        b = 2 * ((p[0] - cx) * dx / rx ** 2 + (p[1] - cy) * dy / ry ** 2)
+        c = ((p[0] - cx) / rx) ** 2 + ((p[1] - cy) / ry) ** 2 - 1
+        t = (-b + math.sqrt(b * b - 4 * a * c)) / (2 * a)
+        return (p[0] + t * dx, p[1] + t * dy)
+
+    # Each ear: its tip outside the face, its two other corners inside; the outline
+    # leaves the face where one edge to the tip crosses it and comes back at the other.
+    detours = []
+    for ear in ears:
+        corners = [tuple(float(v) for v in pair.split(","))
+                   for pair in re.findall(r"-?[0-9.]+,-?[0-9.]+", ear.get("d"))]
+        tip = [p for p in corners if not inside(p)]
+        base = [p for p in corners if inside(p)]
+        assert len(tip) == 1 and len(base) == 2, "icon.svg: an ear is not a triangle on the face"
+        a, b = (crossing(p, tip[0]) for p in base)
+        angle = lambda p: math.atan2((p[1] - cy) / ry, (p[0] - cx) / rx)
+        a, b = sorted((a, b), key=angle)
+        detours.append((angle(a), a, tip[0], b))
+    detours.sort()
+    f = lambda v: f"{v:.2f}".rstrip("0").rstrip(".")
+    pt = lambda p: f"{f(p[0])},{f(p[1])}"
+    # Around the face in the direction of growing angle (clockwise on the screen).
+    d = f"M{pt(detours[0][1])}"
+    for i, (start, a, tip, b) in enumerate(detours):
+        if i:
+            d += f"A{f(rx)},{f(ry)} 0 0 1 {pt(a)}"
+        d += f"L{pt(tip)}L{pt(b)}"
+        end = b
+    # Back to the first ear the long way round, under the chin.
+    d += f"A{f(rx)},{f(ry)} 0 1 1 {pt(detours[0][1])}Z"
+    for e in holes:
+        hx, hy, hrx, hry = (float(e.get(k)) for k in ("cx", "cy", "rx", "ry"))
+        d += (f"M{f(hx - hrx)},{f(hy)}a{f(hrx)},{f(hry)} 0 1 0 {f(2 * hrx)},0"
+              f"a{f(hrx)},{f(hry)} 0 1 0 {f(-2 * hrx)},0Z")
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            "<!-- Rendered by resources/art/render.sh from icon.svg. -->\n"
+            '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="4 1 24 24">\n'
+            f'  <path fill="#2e3436" fill-rule="evenodd" d="{d}"/>\n'
+            "</svg>\n")
+    write("resources/icon/org.example.varrowin-symbolic.svg", text.encode())
+
+
+symbolic()
 PYTHON

@@ -1,6 +1,7 @@
 // The program's command line: --help and --version answer without a display, any other
-// argument is refused in one line on stderr with exit code 2, and Qt's own options stay
-// Qt's; without a display the program says so in one line with exit code 1, no crash.
+// argument is refused in one line on stderr with exit code 2, with or without a display,
+// and Qt's own options stay Qt's; without a display the program says so in one line with
+// exit code 1, no crash.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -61,12 +62,19 @@ TEST(Options, AnythingElseIsRefusedInOneLineWithTwo) {
         // Qt takes its own options, with their values, out of the list first.
         {"-platform offscreen -style fusion --bogus", "'--bogus'"},
     };
-    for (const Case& c : cases) {
-        Result run = Program("QT_QPA_PLATFORM=offscreen", c.args);
-        EXPECT_EQ(run.code, 2) << c.args;
-        EXPECT_EQ(run.out, "") << c.args;
-        EXPECT_NE(run.err.find(c.named), std::string::npos) << c.args << ": " << run.err;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args << ": " << run.err;
+    // With a display (Qt's offscreen one), and with none at all: no DISPLAY, no
+    // WAYLAND_DISPLAY, no QT_QPA_PLATFORM. The command line is read before any display
+    // is opened.
+    for (const char* env : {"QT_QPA_PLATFORM=offscreen", ""}) {
+        for (const Case& c : cases) {
+            Result run = Program(env, c.args);
+            EXPECT_EQ(run.code, 2) << env << " " << c.args << ": " << run.err;
+            EXPECT_EQ(run.out, "") << env << " " << c.args;
+            EXPECT_NE(run.err.find(c.named), std::string::npos)
+                << env << " " << c.args << ": " << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1)
+                << env << " " << c.args << ": " << run.err;
+        }
     }
 }
 
