@@ -2,8 +2,8 @@
 # The installed game: `cmake --install` under a temporary prefix puts the program (in
 # bin/, where a local install is looked for), the desktop entry, the icons, the metadata
 # and the manual page in place; the entry, the metadata (pedantically) and the manual
-# page validate; the game started from its installed entry runs under Xvfb and leaves
-# with exit code 0 through Exit. (The Debian package: package_test.sh.)
+# page validate. (The installed game run from the prefix: the end-to-end test
+# e2e_installed; the Debian package: package_test.sh.)
 #   install_test.sh <build dir> <output dir>
 set -euo pipefail
 build=$1
@@ -12,9 +12,10 @@ rm -rf "$out"
 mkdir -p "$out"
 prefix=$out/prefix
 
-here=$(cd "$(dirname "$0")/../e2e" && pwd)
-# shellcheck source=../e2e/lib.sh
-. "$here/lib.sh"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
 
 id=org.example.varrowin
 expected="bin/varrowin
@@ -60,17 +61,5 @@ for section in OPTIONS ENVIRONMENT "EXIT STATUS"; do
     zcat "$man" | grep -q "^\.SH \"\?$section\"\?\$" || fail "the manual page has no $section"
 done
 mandoc -T lint -W all "$man" >"$out/mandoc.txt" 2>&1 || fail "mandoc -T lint: $(cat "$out/mandoc.txt")"
-
-# --- The installed game, started as its desktop entry says
-command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$id.desktop")
-[ "$command" = varrowin ] || fail "Exec=$command"
-start_xvfb
-PATH=$prefix/bin:$PATH
-game=$command
-start_game
-[ "$WIDTH" -eq 144 ] || fail "installed game: window width $WIDTH"
-import -window "$window" "$out/window.png"
-xdotool mousemove --window "$window" 14 $((menu_height / 2)) click 1
-wait_exit "the installed game's Exit"
 
 echo "install checks passed"
