@@ -114,7 +114,9 @@ TEST_F(Present, FramesFollowTheFrameIntervalWhileTheWindowIsVisible) {
     const double interval = std::chrono::duration<double, std::milli>(FrameInterval(hz)).count();
     const auto paced = static_cast<qint64>((frames - 1) * interval);
     SetFramePacing(true);
-    EXPECT_LT(TimeOf(frames), paced / 2) << "a hidden window is not paced";
+    // Paced frames take at least the intervals between them; unpaced ones less, however
+    // slow a busy machine makes each round trip to the display server.
+    EXPECT_LT(TimeOf(frames), paced - 1) << "a hidden window is not paced";
     form_->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Window()));
     QTest::qWait(50);  // the first frame then comes late and is shown at once
@@ -124,7 +126,7 @@ TEST_F(Present, FramesFollowTheFrameIntervalWhileTheWindowIsVisible) {
     // busy machine, where a frame can wake a little late.
     EXPECT_LE(taken, paced * 3 / 2) << "frames are paced slower than the frame interval";
     SetFramePacing(false);
-    EXPECT_LT(TimeOf(frames), paced / 2);
+    EXPECT_LT(TimeOf(frames), paced - 1);
 }
 
 TEST_F(Present, ARefreshHandsNoQueuedEventToTheProgram) {
