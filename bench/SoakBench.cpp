@@ -17,7 +17,7 @@
 #include "platform/Application.h"
 #include "platform/Entry.h"
 #include "platform/Present.h"
-#include "tests/ui/Inspector.h"
+#include "tests/ui/FormInternals.h"
 #include "tests/ui/SoakDriver.h"
 
 namespace {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace e2e {
 
@@ -21,6 +23,29 @@ bool PollUntil(std::chrono::milliseconds limit, F&& done,
         }
         std::this_thread::sleep_for(step);
     }
+}
+
+// Takes a picture with `grab` every `gap` until two in a row are the same, or until
+// `limit` has passed; returns that picture, or nothing when it never stood still.
+template <class Grab>
+auto WaitUnchanged(std::chrono::milliseconds limit, std::chrono::milliseconds gap, Grab&& grab)
+    -> std::optional<decltype(grab())> {
+    std::optional<decltype(grab())> still;
+    auto last = grab();
+    PollUntil(
+        limit,
+        [&] {
+            std::this_thread::sleep_for(gap);
+            auto now = grab();
+            const bool same = !now.isNull() && now == last;
+            last = std::move(now);
+            if (same) {
+                still = last;
+            }
+            return same;
+        },
+        std::chrono::milliseconds(0));
+    return still;
 }
 
 }  // namespace e2e

@@ -213,22 +213,7 @@ QImage WestonSession::Screen() {
 }
 
 std::optional<QImage> WestonSession::WaitStill(std::chrono::milliseconds limit) {
-    std::optional<QImage> still;
-    QImage last = Screen();
-    PollUntil(
-        limit,
-        [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            QImage now = Screen();
-            const bool same = !now.isNull() && now == last;
-            last = std::move(now);
-            if (same) {
-                still = last;
-            }
-            return same;
-        },
-        std::chrono::milliseconds(0));
-    return still;
+    return WaitUnchanged(limit, std::chrono::milliseconds(100), [&] { return Screen(); });
 }
 
 }  // namespace e2e

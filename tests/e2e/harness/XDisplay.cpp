@@ -278,22 +278,7 @@ QImage XDisplay::Grab(WindowId window, QRect area) {
 }
 
 std::optional<QImage> XDisplay::WaitStill(WindowId window, std::chrono::milliseconds limit) {
-    std::optional<QImage> still;
-    QImage last = Grab(window);
-    PollUntil(
-        limit,
-        [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            QImage now = Grab(window);
-            const bool same = !now.isNull() && now == last;
-            last = std::move(now);
-            if (same) {
-                still = last;
-            }
-            return same;
-        },
-        std::chrono::milliseconds(0));
-    return still;
+    return WaitUnchanged(limit, std::chrono::milliseconds(50), [&] { return Grab(window); });
 }
 
 std::optional<QImage> XDisplay::WaitChange(WindowId window, const QImage& from,
