@@ -12,27 +12,10 @@ rm -rf "$out"
 mkdir -p "$out"
 prefix=$out/prefix
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
 
-id=org.example.varrowin
-expected="bin/varrowin
-share/applications/$id.desktop
-share/doc/varrowin/changelog.gz
-share/doc/varrowin/copyright
-share/icons/hicolor/128x128/apps/$id.png
-share/icons/hicolor/16x16/apps/$id.png
-share/icons/hicolor/24x24/apps/$id.png
-share/icons/hicolor/256x256/apps/$id.png
-share/icons/hicolor/32x32/apps/$id.png
-share/icons/hicolor/48x48/apps/$id.png
-share/icons/hicolor/64x64/apps/$id.png
-share/icons/hicolor/scalable/apps/$id.svg
-share/icons/hicolor/symbolic/apps/$id-symbolic.svg
-share/man/man6/varrowin.6.gz
-share/metainfo/$id.metainfo.xml"
+expected=$(installed_files bin)
 
 # --- cmake --install
 cmake --install "$build" --prefix "$prefix" >"$out/install.log"

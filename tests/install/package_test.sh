@@ -13,10 +13,8 @@ rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
 
 # copy <folder> [tar options]: the project's files as they are in the working tree,
 # without build folders and version control.
@@ -50,22 +48,7 @@ fi
 deb=$deb_a
 
 # --- What the package holds
-id=org.example.varrowin
-expected="games/varrowin
-share/applications/$id.desktop
-share/doc/varrowin/changelog.gz
-share/doc/varrowin/copyright
-share/icons/hicolor/128x128/apps/$id.png
-share/icons/hicolor/16x16/apps/$id.png
-share/icons/hicolor/24x24/apps/$id.png
-share/icons/hicolor/256x256/apps/$id.png
-share/icons/hicolor/32x32/apps/$id.png
-share/icons/hicolor/48x48/apps/$id.png
-share/icons/hicolor/64x64/apps/$id.png
-share/icons/hicolor/scalable/apps/$id.svg
-share/icons/hicolor/symbolic/apps/$id-symbolic.svg
-share/man/man6/varrowin.6.gz
-share/metainfo/$id.metainfo.xml"
+expected=$(installed_files games)
 packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | sort)
 [ "$packaged" = "$expected" ] || fail "the package's files differ:
 $(diff <(echo "$expected") <(echo "$packaged"))"
