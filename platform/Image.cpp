@@ -41,6 +41,7 @@ class ImageWidget : public QWidget {
 
 TImage::TImage(TComponent* Owner) : TControl(Owner) {
     SetWidget(new ImageWidget(this));
+    PresentsFrames(Widget());
     SetBounds(0, 0, 105, 105);
 }
 

@@ -3,10 +3,14 @@
 
 #include <QtGui/qguiapplication_platform.h>
 #include <qpa/qplatformnativeinterface.h>
+#include <QBackingStore>
 #include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -22,6 +26,12 @@ bool pacing = true;
 // area and of the sample view follow each other at the same pace, whichever control
 // shows them.
 std::chrono::steady_clock::time_point lastFrame;
+
+// The display connection on X11; null on other window systems.
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
 
 }  // namespace
 
@@ -79,6 +89,84 @@ void AfterFirstFrame(QWidget* window, std::function<void()> job) {
     new FirstFrameWatch(window, std::move(job));
 }
 
+namespace {
+
+// The widget whose frame PresentFrame is painting, if any.
+const QWidget* presenting = nullptr;
+
+// Keeps the region of a presented widget's window that its paints have sent to the display
+// server, until Qt has been let wait for the server to read it.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(QWidget* widget) : QObject(widget), widget_(widget) {
+        widget->installEventFilter(this);
+    }
+
+    static PaintWatch* Of(const QWidget* widget) {
+        return widget->findChild<PaintWatch*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+    // Waits until the display server has carried out every request made so far, and lets
+    // Qt's backing store wait for the painted region at the same time. Its X11 backing
+    // store waits, at the start of a paint, only when what it sent from its shared memory
+    // since it last waited meets the region to be painted; a paint begun and ended on the
+    // region just painted, drawing nothing, has it wait and forget what it sent, and takes
+    // one round trip with our own request. Not for a translucent window, whose backing
+    // store clears the region when a paint begins.
+    void Settle() {
+        xcb_connection_t* connection = X11Connection();
+        if (connection == nullptr) {
+            painted_ = QRegion();
+            WaitForWindowSystem();
+            return;
+        }
+        const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(connection);
+        QBackingStore* store = widget_->backingStore();
+        const QWindow* window = widget_->window()->windowHandle();
+        if (store != nullptr && window != nullptr && !window->format().hasAlpha() &&
+            widget_->isVisible() && !painted_.isEmpty()) {
+            store->beginPaint(painted_);
+            store->endPaint();
+        }
+        painted_ = QRegion();
+        std::free(xcb_get_input_focus_reply(connection, cookie, nullptr));
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint || X11Connection() == nullptr) {
+            return false;
+        }
+        const QPoint origin = widget_->mapTo(widget_->window(), QPoint(0, 0));
+        painted_ += static_cast<QPaintEvent*>(event)->region().translated(origin);
+        // A frame is settled by PresentFrame itself; another paint on the next turn of the
+        // event loop, once it has been sent.
+        if (presenting != widget_ && !scheduled_) {
+            scheduled_ = true;
+            QTimer::singleShot(0, this, [this] {
+                scheduled_ = false;
+                if (!painted_.isEmpty()) {
+                    Settle();
+                }
+            });
+        }
+        return false;
+    }
+
+  private:
+    QWidget* widget_;
+    QRegion painted_;
+    bool scheduled_ = false;
+};
+
+}  // namespace
+
+void PresentsFrames(QWidget* widget) {
+    if (PaintWatch::Of(widget) == nullptr) {
+        new PaintWatch(widget);
+    }
+}
+
 void SetFramePacing(bool on) {
     pacing = on;
 }
@@ -115,8 +203,14 @@ void PresentFrame(QWidget* widget) {
             lastFrame = now;
         }
     }
+    presenting = widget;
     widget->repaint();
+    presenting = nullptr;
     if (widget->isVisible()) {
-        WaitForWindowSystem();
+        if (PaintWatch* watch = PaintWatch::Of(widget)) {
+            watch->Settle();
+        } else {
+            WaitForWindowSystem();
+        }
     }
 }

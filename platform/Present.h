@@ -26,6 +26,16 @@ void WaitForWindowSystem();
 // loop next waits): for work that the first frame need not wait for.
 void AfterFirstFrame(QWidget* window, std::function<void()> job);
 
+// Marks `widget` as one whose frames PresentFrame shows, before it first paints. On X11,
+// Qt waits, before it paints into the shared memory it sends a window's pixels from, until
+// the display server has read what it last sent from there: one more round trip, which
+// would come at the start of the widget's next frame, after the frame's deadline. It is
+// made instead while the frame just shown is awaited anyway (PresentFrame), or, after a
+// paint of the widget that was no frame (the window first shown, a menu closing over it),
+// on the next turn of the event loop, so that no frame, the first of a slide included,
+// waits for it.
+void PresentsFrames(QWidget* widget);
+
 // Shows one frame of `widget`: waits for the frame's deadline while the widget is
 // visible and pacing is on, repaints the widget, and lets the frame reach the display
 // server. It takes no queued input meanwhile.
