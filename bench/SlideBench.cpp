@@ -1,6 +1,7 @@
 // Slide benchmark: the real program on a private Xvfb; presses made through XTEST on a
 // tile beside the empty cell and then on the cell it went to, so that the tile slides
-// there and back. The X server's DAMAGE events give the time every frame reached it.
+// there and back, each timed from the button's press (the pointer is already there). The
+// X server's DAMAGE events give the time every frame reached it.
 //   slide_bench <game> <resource dir> [slides] [fresh starts] [busy threads]
 // Prints, for smooth slides: the frame interval (median, against the paced interval
 // that the screen's refresh rate gives) and the 50th and 99th percentiles of its error,
@@ -99,6 +100,16 @@ e2e::GameOptions OptionsFor(const std::string& program, const std::string& resou
     return options;
 }
 
+// A press at a point of the game window, timed from the press itself: the pointer moves
+// there first and rests a moment, as a player's does before a click, so that neither the
+// bench's requests for the move nor the program's handling of the pointer's arrival are
+// counted as the press's latency.
+e2e::FrameRecord PressAt(e2e::Game& game, e2e::FrameWatch& watch, QPoint at, milliseconds quiet) {
+    game.X().MoveTo(game.Window(), at);
+    std::this_thread::sleep_for(milliseconds(30));
+    return watch.Record([&] { game.X().Click(); }, {.quiet = quiet, .pixels = false});
+}
+
 void SmoothSlides(e2e::Game& game, const Presses& presses, int slides, double pacedMs) {
     e2e::FrameWatch watch(game.X(), game.Window(), game.Layout().area);
     std::vector<double> intervals, errors, lengths, firsts, cpuPerFrame;
@@ -106,8 +117,7 @@ void SmoothSlides(e2e::Game& game, const Presses& presses, int slides, double pa
     double firstOfSession = 0;
     for (int i = 0; i < slides; ++i) {
         const double before = CpuNs(game.Program().Pid());
-        const e2e::FrameRecord record = watch.Record([&] { game.ClickAt(presses[i]); },
-                                                     {.quiet = milliseconds(300), .pixels = false});
+        const e2e::FrameRecord record = PressAt(game, watch, presses[i], milliseconds(300));
         const double cpu = CpuNs(game.Program().Pid()) - before;
         // Anything after the 33rd frame is the repaint at the handler's end, which
         // shows the last frame again.
@@ -162,8 +172,7 @@ void RapidSlides(e2e::Game& game, const Presses& presses, int slides) {
     std::vector<double> firsts;
     int other = 0;
     for (int i = 0; i < slides; ++i) {
-        const e2e::FrameRecord record = watch.Record([&] { game.ClickAt(presses[i]); },
-                                                     {.quiet = milliseconds(100), .pixels = false});
+        const e2e::FrameRecord record = PressAt(game, watch, presses[i], milliseconds(100));
         if (record.frames.size() != 1) {
             ++other;
         }
@@ -187,8 +196,7 @@ void FirstPresses(e2e::XSession& session, const e2e::GameOptions& options,
         // As a player would: the window has been up a moment before the first press.
         std::this_thread::sleep_for(milliseconds(500));
         e2e::FrameWatch watch(game.X(), game.Window(), game.Layout().area);
-        const e2e::FrameRecord record = watch.Record([&] { game.ClickAt(presses[0]); },
-                                                     {.quiet = milliseconds(300), .pixels = false});
+        const e2e::FrameRecord record = PressAt(game, watch, presses[0], milliseconds(300));
         if (record.frames.empty()) {
             throw std::runtime_error("the first press drew no frame");
         }
