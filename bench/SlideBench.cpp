@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -40,14 +39,7 @@ double LoadAverage() {
 
 // CPU time of all the program's threads so far, in nanoseconds.
 double CpuNs(int pid) {
-    double total = 0;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
-        double ns = 0;
-        std::ifstream(task.path() / "schedstat") >> ns;
-        total += ns;
-    }
-    return total;
+    return static_cast<double>(e2e::CpuTime(pid).count());
 }
 
 double Ms(std::chrono::microseconds t) {

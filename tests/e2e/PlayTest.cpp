@@ -1,7 +1,8 @@
 // End-to-end play: a tile slid with the mouse and one slid with an arrow key are seen
 // moving into the empty cell, with frames in between, as the X server receives them; a
 // press on a tile diagonal to the empty cell moves nothing; Exit then ends the program
-// with 0, and so does the close box pressed while a tile slides.
+// with 0, and so does the close box pressed while a tile slides; the game idles without
+// using the processor once a slide and a drop-down over the board are over.
 #include <QPainter>
 
 #include "E2eTest.h"
@@ -137,6 +138,28 @@ TEST(PlayTest, TheCloseBoxDuringASlideEndsItWithZero) {
     EXPECT_EQ(record.frames.size(), 5U);
     game.X().Close(game.Window());
     EXPECT_EQ(game.ExitWithin(), 0) << "the close box during a slide";
+}
+
+// Whatever the game does after a paint it does once: after a slide, and after a drop-down
+// has closed over the board, it waits without using the processor.
+TEST(PlayTest, AfterASlideAndAMenuOverTheBoardItIdlesWithoutCpu) {
+    XSession session;
+    Game game(session, GameIn(TestFolder()));
+    const Beside tile = BesideBlank(BlankOrFail(BoardNow(game)));
+    game.ClickAt(game.Layout().Cell(tile.column, tile.row));
+    BoardNow(game);
+    game.ClickMenu(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    game.X().Key("Escape");
+    game.Still();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::chrono::nanoseconds before = CpuTime(game.Program().Pid());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto used = std::chrono::duration_cast<std::chrono::milliseconds>(
+        CpuTime(game.Program().Pid()) - before);
+    EXPECT_LT(used.count(), 20) << "ms of CPU in a second of idling";
+    game.ClickMenu(0);
+    EXPECT_EQ(game.ExitWithin(), 0) << "Exit";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -235,6 +236,18 @@ std::vector<std::string> MappedObjects(int pid) {
         }
     }
     return result;
+}
+
+std::chrono::nanoseconds CpuTime(int pid) {
+    std::chrono::nanoseconds total{0};
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        long long ns = 0;
+        std::ifstream(task.path() / "schedstat") >> ns;
+        total += std::chrono::nanoseconds(ns);
+    }
+    return total;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -60,6 +60,10 @@ std::optional<int> RunToExit(const ProcessOptions& options, std::chrono::millise
 // first mapped. Empty when the process is gone.
 std::vector<std::string> MappedObjects(int pid);
 
+// The CPU time that all the threads of a running process have had so far, from
+// /proc/<pid>/task/*/schedstat; zero when the process is gone.
+std::chrono::nanoseconds CpuTime(int pid);
+
 // The whole text of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 
