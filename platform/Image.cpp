@@ -1,9 +1,9 @@
-// platform: the image control's bitmap, its stored picture (decoded by Qt), its widget
+// platform: the image control's bitmap, its stored picture (a bitmap file), its widget
 // and Refresh, which presents each frame (platform/Present.h).
 #include "platform/Image.h"
 
+#include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QString>
 #include <QWidget>
@@ -11,6 +11,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Present.h"
+#include "platform/drawing/Bmp.h"
 
 namespace {
 
@@ -56,18 +57,25 @@ TCanvas* TImage::Canvas() {
 }
 
 void TImage::LoadFromFile(const std::string& path) {
-    QImageReader reader(QString::fromStdString(path));
-    QImage image = reader.read();
-    if (image.isNull()) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
         throw Exception("Cannot read the picture " + path + ": " +
-                        reader.errorString().toStdString());
+                        file.errorString().toStdString());
     }
-    image = image.convertToFormat(QImage::Format_RGB32);
+    // A stored picture is a resource compiled into the program: mapped, not copied.
+    std::span<const std::uint8_t> bytes;
+    QByteArray read;
+    if (const uchar* mapped = file.map(0, file.size())) {
+        bytes = {mapped, static_cast<std::size_t>(file.size())};
+    } else {
+        read = file.readAll();
+        bytes = {reinterpret_cast<const std::uint8_t*>(read.constData()),
+                 static_cast<std::size_t>(read.size())};
+    }
     auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetSize(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        std::memcpy(bitmap->ScanLine(y), image.constScanLine(y),
-                    static_cast<std::size_t>(image.width()) * sizeof(std::uint32_t));
+    const std::string wrong = ReadBmp(bytes, *bitmap);
+    if (!wrong.empty()) {
+        throw Exception("Cannot read the picture " + path + ": " + wrong);
     }
     bitmap_ = std::move(bitmap);
     Widget()->update();
