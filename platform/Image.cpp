@@ -5,9 +5,10 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QResource>
 #include <QString>
 #include <QWidget>
-#include <cstring>
+#include <cassert>
 
 #include "platform/Exception.h"
 #include "platform/Present.h"
@@ -48,7 +49,7 @@ TImage::TImage(TComponent* Owner) : TControl(Owner) {
 TImage::~TImage() = default;
 
 TCanvas* TImage::Canvas() {
-    if (!bitmap_) {
+    if (Held() == nullptr) {
         bitmap_ = std::make_unique<TBitmap>();
         bitmap_->SetSize(Width(), Height());
     }
@@ -57,33 +58,49 @@ TCanvas* TImage::Canvas() {
 }
 
 void TImage::LoadFromFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Exception("Cannot read the picture " + path + ": " +
-                        file.errorString().toStdString());
-    }
-    // A stored picture is a resource compiled into the program: mapped, not copied.
+    const QString name = QString::fromStdString(path);
+    // A resource compiled into the program uncompressed is read where it lies; any
+    // other file is copied.
     std::span<const std::uint8_t> bytes;
-    QByteArray read;
-    if (const uchar* mapped = file.map(0, file.size())) {
-        bytes = {mapped, static_cast<std::size_t>(file.size())};
+    std::vector<std::uint8_t> copy;
+    const QResource resource(name);
+    if (resource.isValid() && resource.data() != nullptr &&
+        resource.compressionAlgorithm() == QResource::NoCompression) {
+        bytes = {resource.data(), static_cast<std::size_t>(resource.size())};
     } else {
-        read = file.readAll();
-        bytes = {reinterpret_cast<const std::uint8_t*>(read.constData()),
-                 static_cast<std::size_t>(read.size())};
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw Exception("Cannot read the picture " + path + ": " +
+                            file.errorString().toStdString());
+        }
+        const QByteArray all = file.readAll();
+        copy.assign(all.begin(), all.end());
+        bytes = copy;
     }
-    auto bitmap = std::make_unique<TBitmap>();
-    const std::string wrong = ReadBmp(bytes, *bitmap);
+    const std::string wrong = CheckBmp(bytes);
     if (!wrong.empty()) {
         throw Exception("Cannot read the picture " + path + ": " + wrong);
     }
-    bitmap_ = std::move(bitmap);
+    bitmap_.reset();
+    storedCopy_ = std::move(copy);
+    stored_ = storedCopy_.empty() ? bytes : std::span<const std::uint8_t>(storedCopy_);
     Widget()->update();
+}
+
+TBitmap* TImage::Held() const {
+    if (!stored_.empty()) {
+        auto bitmap = std::make_unique<TBitmap>();
+        [[maybe_unused]] const std::string wrong = ReadBmp(stored_, *bitmap);
+        assert(wrong.empty());  // checked when it was loaded
+        bitmap_ = std::move(bitmap);
+        stored_ = {};
+    }
+    return bitmap_.get();
 }
 
 void TImage::Refresh() {
     ++refreshCount_;
-    if (!bitmap_) {
+    if (Held() == nullptr) {
         return;
     }
     PresentFrame(Widget());

@@ -51,9 +51,8 @@ class Channel {
     std::uint32_t max_;
 };
 
-}  // namespace
-
-std::string ReadBmp(std::span<const std::uint8_t> file, TBitmap& bitmap) {
+// Checks the file and, given a bitmap, reads its pixels into it.
+std::string Read(std::span<const std::uint8_t> file, TBitmap* bitmap) {
     constexpr std::size_t FileHeader = 14;
     if (file.size() < FileHeader + 12 || file[0] != 'B' || file[1] != 'M') {
         return "not a Windows bitmap";
@@ -149,12 +148,15 @@ std::string ReadBmp(std::span<const std::uint8_t> file, TBitmap& bitmap) {
         }
     }
 
+    if (bitmap == nullptr) {
+        return {};
+    }
     const int w = static_cast<int>(width);
     const int h = static_cast<int>(height);
-    bitmap.SetSize(w, h);  // nothing can fail from here on
+    bitmap->SetSize(w, h);  // nothing can fail from here on
     for (int row = 0; row < h; ++row) {
         const std::uint8_t* in = file.data() + bitsAt + row * rowBytes;
-        std::uint32_t* out = bitmap.ScanLine(topDown ? row : h - 1 - row);
+        std::uint32_t* out = bitmap->ScanLine(topDown ? row : h - 1 - row);
         switch (bitsPerPixel) {
             case 1:
             case 4:
@@ -187,4 +189,14 @@ std::string ReadBmp(std::span<const std::uint8_t> file, TBitmap& bitmap) {
         }
     }
     return {};
+}
+
+}  // namespace
+
+std::string ReadBmp(std::span<const std::uint8_t> file, TBitmap& bitmap) {
+    return Read(file, &bitmap);
+}
+
+std::string CheckBmp(std::span<const std::uint8_t> file) {
+    return Read(file, nullptr);
 }

@@ -19,3 +19,7 @@ class TBitmap;
 // lies beyond the colour table is black. Compressed files (run-length, JPEG, PNG) are
 // refused.
 std::string ReadBmp(std::span<const std::uint8_t> file, TBitmap& bitmap);
+
+// What ReadBmp would say of the file, without reading its pixels: an empty string when
+// ReadBmp would read it.
+std::string CheckBmp(std::span<const std::uint8_t> file);

@@ -111,6 +111,7 @@ TEST_P(ReadsTheFile, IntoOpaquePixelsTopRowFirst) {
     const Readable& c = GetParam();
     TBitmap bitmap;
     const Bytes file = c.file.Build();
+    EXPECT_EQ(CheckBmp(file), "");
     ASSERT_EQ(ReadBmp(file, bitmap), "");
     EXPECT_EQ(bitmap.Width(), c.width);
     EXPECT_EQ(bitmap.Height(), c.height);
@@ -219,6 +220,7 @@ TEST_P(RefusesTheFile, SayingWhyAndLeavingTheBitmapAsItWas) {
     bitmap.SetSize(3, 1);
     bitmap.ScanLine(0)[1] = 0xFF123456;
     const Bytes file = c.file();
+    EXPECT_EQ(CheckBmp(file), c.reason);
     EXPECT_EQ(ReadBmp(file, bitmap), c.reason);
     EXPECT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(bitmap.Height(), 1);
