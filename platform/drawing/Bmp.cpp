@@ -120,7 +120,7 @@ std::string Read(std::span<const std::uint8_t> file, TBitmap* bitmap) {
     const Channel green(masks[1]);
     const Channel blue(masks[2]);
     if (!red.Valid() || !green.Valid() || !blue.Valid()) {
-        return "channel masks with gaps";
+        return "a channel mask with a gap";
     }
 
     const std::int64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;

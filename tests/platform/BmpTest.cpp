@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   f.masks = {0x00FF00FF, 0x0000FF00, 0};
                                   return f.Build();
                               },
-                              "channel masks with gaps"},
+                              "a channel mask with a gap"},
                       Refused{"PixelsPastTheEnd",
                               [] {
                                   Bytes b = Plain().Build();
