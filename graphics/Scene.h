@@ -24,7 +24,8 @@ inline constexpr int PictureCount = 5;
 using TileTable = std::array<std::unique_ptr<TBitmap>, TileTableSize>;
 
 // The canvases of the five stored pictures (the picture holders IMG_BaseOrg01..05);
-// entry 0 is picture 1.
+// entry 0 is picture 1. A scene may leave out (nullptr) the pictures its drawing does not
+// use: only PictureHolder reads them.
 using PictureHolders = std::array<const TCanvas*, PictureCount>;
 
 struct Scene {

@@ -33,8 +33,12 @@ void FreeTiles(TileTable& tiles) {
     }
 }
 
+int PictureIndex(int pictureNo) {
+    return pictureNo >= 1 && pictureNo <= PictureCount ? pictureNo - 1 : 0;
+}
+
 const TCanvas* PictureHolder(const Scene& scene, int pictureNo) {
-    const int index = pictureNo >= 1 && pictureNo <= PictureCount ? pictureNo - 1 : 0;
+    const int index = PictureIndex(pictureNo);
     assert(scene.Pictures[index] != nullptr);
     return scene.Pictures[index];
 }

@@ -28,7 +28,11 @@ void FreeTiles(TileTable& tiles);
 
 // ---- Picture and tiles ------------------------------------------------------------------
 
-// The canvas of picture `pictureNo`; any value outside 1..5 chooses picture 1.
+// The entry of Scene::Pictures that picture `pictureNo` takes: any value outside 1..5
+// chooses picture 1.
+int PictureIndex(int pictureNo);
+
+// The canvas of picture `pictureNo`, that entry of the scene's pictures.
 const TCanvas* PictureHolder(const Scene& scene, int pictureNo);
 
 // CopyRect of the chosen holder's whole picture, (0, 0, PictureBmp's width and height),

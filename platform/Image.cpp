@@ -1,16 +1,18 @@
-// platform: the image control's bitmap, its stored picture (decoded by Qt), its widget
+// platform: the image control's bitmap, its stored picture (a bitmap file), its widget
 // and Refresh, which presents each frame (platform/Present.h).
 #include "platform/Image.h"
 
+#include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
+#include <QResource>
 #include <QString>
 #include <QWidget>
-#include <cstring>
+#include <cassert>
 
 #include "platform/Exception.h"
 #include "platform/Present.h"
+#include "platform/drawing/Bmp.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ TImage::TImage(TComponent* Owner) : TControl(Owner) {
 TImage::~TImage() = default;
 
 TCanvas* TImage::Canvas() {
-    if (!bitmap_) {
+    if (Held() == nullptr) {
         bitmap_ = std::make_unique<TBitmap>();
         bitmap_->SetSize(Width(), Height());
     }
@@ -57,26 +59,49 @@ TCanvas* TImage::Canvas() {
 }
 
 void TImage::LoadFromFile(const std::string& path) {
-    QImageReader reader(QString::fromStdString(path));
-    QImage image = reader.read();
-    if (image.isNull()) {
-        throw Exception("Cannot read the picture " + path + ": " +
-                        reader.errorString().toStdString());
+    const QString name = QString::fromStdString(path);
+    // A resource compiled into the program uncompressed is read where it lies; any
+    // other file is copied.
+    std::span<const std::uint8_t> bytes;
+    std::vector<std::uint8_t> copy;
+    const QResource resource(name);
+    if (resource.isValid() && resource.data() != nullptr &&
+        resource.compressionAlgorithm() == QResource::NoCompression) {
+        bytes = {resource.data(), static_cast<std::size_t>(resource.size())};
+    } else {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw Exception("Cannot read the picture " + path + ": " +
+                            file.errorString().toStdString());
+        }
+        const QByteArray all = file.readAll();
+        copy.assign(all.begin(), all.end());
+        bytes = copy;
     }
-    image = image.convertToFormat(QImage::Format_RGB32);
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetSize(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        std::memcpy(bitmap->ScanLine(y), image.constScanLine(y),
-                    static_cast<std::size_t>(image.width()) * sizeof(std::uint32_t));
+    const std::string wrong = CheckBmp(bytes);
+    if (!wrong.empty()) {
+        throw Exception("Cannot read the picture " + path + ": " + wrong);
     }
-    bitmap_ = std::move(bitmap);
+    bitmap_.reset();
+    storedCopy_ = std::move(copy);
+    stored_ = storedCopy_.empty() ? bytes : std::span<const std::uint8_t>(storedCopy_);
     Widget()->update();
+}
+
+TBitmap* TImage::Held() const {
+    if (!stored_.empty()) {
+        auto bitmap = std::make_unique<TBitmap>();
+        [[maybe_unused]] const std::string wrong = ReadBmp(stored_, *bitmap);
+        assert(wrong.empty());  // checked when it was loaded
+        bitmap_ = std::move(bitmap);
+        stored_ = {};
+    }
+    return bitmap_.get();
 }
 
 void TImage::Refresh() {
     ++refreshCount_;
-    if (!bitmap_) {
+    if (Held() == nullptr) {
         return;
     }
     PresentFrame(Widget());

@@ -3,9 +3,12 @@
 // each frame on the screen at Refresh.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/Control.h"
 #include "platform/drawing/Bitmap.h"
@@ -27,14 +30,16 @@ class TImage : public TControl {
     TCanvas* Canvas();
 
     // The held bitmap, or nullptr while there is none.
-    TBitmap* Picture() { return bitmap_.get(); }
-    const TBitmap* Picture() const { return bitmap_.get(); }
+    TBitmap* Picture() { return Held(); }
+    const TBitmap* Picture() const { return Held(); }
 
     // Replaces the held bitmap by the stored picture at `path`: a file, or a Qt resource
-    // (":/pictures/picture1.bmp"). Any format Qt's image reader decodes (the game's are
-    // 8-bit and 4-bit BMP) is converted into the bitmap's 32-bit format at its own size.
-    // Throws Exception, naming the path, when the picture cannot be read; the held
-    // bitmap is then unchanged.
+    // (":/pictures/picture1.bmp"), in the Windows bitmap format (ReadBmp in
+    // platform/drawing/Bmp.h), at its own size. The file is checked at once; its pixels
+    // are read when the bitmap is first asked for (Picture, Canvas, a paint), so that a
+    // picture nobody shows costs neither time nor memory. Throws Exception, naming the
+    // path and what is wrong, when the picture cannot be read; the held bitmap is then
+    // unchanged.
     void LoadFromFile(const std::string& path);
 
     // Shows one frame: counts it and, only while a bitmap is held, presents it
@@ -54,7 +59,14 @@ class TImage : public TControl {
     bool SetProperty(const std::string& name, const DesignValue& value) override;
 
   private:
-    std::unique_ptr<TBitmap> bitmap_;
+    // The bitmap, once the stored picture waiting to be read (if any) is read into it.
+    TBitmap* Held() const;
+
+    mutable std::unique_ptr<TBitmap> bitmap_;
+    // A checked picture file not yet read: the bytes of a resource compiled into the
+    // program, or of a file, copied.
+    mutable std::span<const std::uint8_t> stored_;
+    std::vector<std::uint8_t> storedCopy_;
     int refreshCount_ = 0;
     FrameHook frameHook_;
 };

@@ -193,14 +193,15 @@ void TForm1::Shuffle() {
 // Tiles and drawing
 
 graphics::Scene TForm1::Scene() {
-    return graphics::Scene{
-        PictureBmp.get(),
-        BackBmp.get(),
-        &TileBmp,
-        {IMG_BaseOrg01->Canvas(), IMG_BaseOrg02->Canvas(), IMG_BaseOrg03->Canvas(),
-         IMG_BaseOrg04->Canvas(), IMG_BaseOrg05->Canvas()},
-        SurfaceOf(IMG_area),
-        SurfaceOf(IMG_samp)};
+    // Only the picture in play: a stored picture is read when first asked for, and the
+    // others may never be.
+    const std::array<TImage*, graphics::PictureCount> holders = {
+        IMG_BaseOrg01, IMG_BaseOrg02, IMG_BaseOrg03, IMG_BaseOrg04, IMG_BaseOrg05};
+    const int index = graphics::PictureIndex(PictureNo);
+    graphics::PictureHolders pictures{};
+    pictures[index] = holders[index]->Canvas();
+    return graphics::Scene{PictureBmp.get(), BackBmp.get(),       &TileBmp,
+                           pictures,         SurfaceOf(IMG_area), SurfaceOf(IMG_samp)};
 }
 
 graphics::Surface TForm1::SurfaceOf(TImage* view) {

@@ -4,7 +4,8 @@
 // (X11: mapped with both black cells drawn; Wayland: the first buffer the compositor
 // received for a window), the resident memory two seconds later, the CPU time over the
 // next two idle seconds, the shared objects mapped and those of a GPU stack.
-//   startup_bench <game> <bare program> [rounds]
+//   startup_bench <game> <bare program> [rounds] [x11|wayland]
+// (both window systems unless one is named)
 // Prints each run, then the medians and the ratios of the game to the bare program.
 #include <poll.h>
 #include <signal.h>
@@ -173,11 +174,18 @@ class ProtocolLog {
     ProtocolLog(const ProtocolLog&) = delete;
     ProtocolLog& operator=(const ProtocolLog&) = delete;
 
-    std::size_t Size() const { return e2e::ReadFile(file_).size(); }
+    std::size_t Size() const {
+        std::ifstream log(file_, std::ios::binary | std::ios::ate);
+        return log ? static_cast<std::size_t>(log.tellg()) : 0;
+    }
 
     // The wall-clock time of the first buffer attached after `from` (a Size()), if any.
+    // Only what the log gained since `from` is read: the log of a whole run grows to
+    // megabytes, and reading it all every few milliseconds would load the machine that
+    // is being measured.
     std::optional<std::chrono::system_clock::time_point> FirstAttach(std::size_t from) const {
-        std::istringstream lines(e2e::ReadFile(file_).substr(from));
+        std::ifstream lines(file_, std::ios::binary);
+        lines.seekg(static_cast<std::streamoff>(from));
         std::string line;
         while (std::getline(lines, line)) {
             if (line.find(".attach(wl_buffer@") == std::string::npos || line.size() < 25) {
@@ -285,20 +293,21 @@ void Compare(const char* system, const std::vector<Program>& programs, int round
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <game> <bare program> [rounds]\n", argv[0]);
+    const std::string only = argc > 4 ? argv[4] : "";
+    if (argc < 3 || argc > 5 || (!only.empty() && only != "x11" && only != "wayland")) {
+        std::fprintf(stderr, "usage: %s <game> <bare program> [rounds] [x11|wayland]\n", argv[0]);
         return 2;
     }
     const int rounds = argc > 3 ? std::stoi(argv[3]) : 11;
     const std::vector<Program> programs = {{"game", argv[1], "Varrowin"},
                                            {"bare", argv[2], "Baseline"}};
     try {
-        {
+        if (only != "wayland") {
             e2e::XSession session;
             Compare("X11", programs, rounds,
                     [&](const Program& p) { return RunOnX11(session, p); });
         }
-        {
+        if (only != "x11") {
             e2e::WestonSession weston;
             const ProtocolLog log(weston);
             Compare("Wayland", programs, rounds,

@@ -1,5 +1,6 @@
 // Tests of the image control: its canvas made at first use, stored pictures decoded from
-// BMP files, and Refresh as the point where frames are shown.
+// BMP files (the program's own as Qt decodes them), and Refresh as the point where frames are
+// shown.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,29 @@ TEST(Image, AStoredPictureIsReadFromAQtResourcePath) {
     EXPECT_EQ(image.Picture()->Width(), 3);
     EXPECT_EQ(image.Canvas()->Pixels(2, 0), RGBColor(0, 0, 255));
     EXPECT_EQ(image.Canvas()->Pixels(1, 1), RGBColor(0, 255, 255));
+}
+
+TEST(Image, TheProgramsOwnPicturesReadPixelForPixelAsQtReadsThem) {
+    const QDir resources(VARROWIN_RESOURCE_DIR);
+    QStringList files = resources.entryList({"*.bmp"});
+    for (const QString& name : QDir(resources.filePath("pictures")).entryList({"*.bmp"})) {
+        files << "pictures/" + name;
+    }
+    ASSERT_EQ(files.size(), 6) << "the five pictures and the About picture";
+    for (const QString& name : files) {
+        const QString path = resources.filePath(name);
+        const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(expected.isNull()) << name.toStdString();
+        TImage image;
+        image.LoadFromFile(path.toStdString());
+        ASSERT_EQ(image.Picture()->Width(), expected.width()) << name.toStdString();
+        ASSERT_EQ(image.Picture()->Height(), expected.height()) << name.toStdString();
+        for (int y = 0; y < expected.height(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(expected.constScanLine(y));
+            ASSERT_TRUE(std::equal(row, row + expected.width(), image.Picture()->ScanLine(y)))
+                << name.toStdString() << " row " << y;
+        }
+    }
 }
 
 TEST_F(StoredPicture, APictureThatCannotBeReadRaisesAnExceptionNamingThePath) {
