@@ -6,7 +6,6 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QPaintEvent>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -116,7 +115,6 @@ class PaintWatch : public QObject {
     void Settle() {
         xcb_connection_t* connection = X11Connection();
         if (connection == nullptr) {
-            painted_ = QRegion();
             WaitForWindowSystem();
             return;
         }
