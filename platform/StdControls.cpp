@@ -327,13 +327,45 @@ class PlainTextEdit : public QPlainTextEdit {
         }
     }
 };
+
+// Puts a memo's waiting lines into its editor before a key, a click or a drop reaches
+// it, so that what the user does lands after them.
+class FlushFirst : public QObject {
+  public:
+    FlushFirst(QObject* parent, std::function<void()> flush)
+        : QObject(parent), flush_(std::move(flush)) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::InputMethod:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Drop:
+                flush_();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> flush_;
+};
 }  // namespace
 
 void TStrings::Add(const std::string& line) {
-    memo_->edit_->appendPlainText(ToQString(line));
+    memo_->pending_.push_back(line);
+    if (!memo_->flushQueued_) {
+        memo_->flushQueued_ = true;
+        QTimer::singleShot(0, memo_->edit_, [memo = memo_] { memo->Flush(); });
+    }
 }
 
 int TStrings::Count() const {
+    memo_->Flush();
     const QPlainTextEdit* e = memo_->edit_;
     // An empty document still has one empty block, which is no line.
     if (e->document()->blockCount() == 1 && e->document()->firstBlock().text().isEmpty()) {
@@ -343,11 +375,28 @@ int TStrings::Count() const {
 }
 
 std::string TStrings::Strings(int index) const {
+    memo_->Flush();
     return FromQString(memo_->edit_->document()->findBlockByNumber(index).text());
 }
 
 void TStrings::Clear() {
+    memo_->pending_.clear();
     memo_->edit_->clear();
+}
+
+void TMemo::Flush() {
+    flushQueued_ = false;
+    if (pending_.empty()) {
+        return;
+    }
+    // One append of them all: the editor lays its text out once.
+    std::string text = pending_.front();
+    for (std::size_t i = 1; i < pending_.size(); ++i) {
+        text += '\n';
+        text += pending_[i];
+    }
+    pending_.clear();
+    edit_->appendPlainText(ToQString(text));
 }
 
 TMemo::TMemo(TComponent* Owner) : TControl(Owner), edit_(new PlainTextEdit) {
@@ -357,6 +406,9 @@ TMemo::TMemo(TComponent* Owner) : TControl(Owner), edit_(new PlainTextEdit) {
     edit_->setTabChangesFocus(true);
     edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     StillCaretWhenUnseen(edit_);
+    auto* flushFirst = new FlushFirst(edit_, [this] { Flush(); });
+    edit_->installEventFilter(flushFirst);
+    edit_->viewport()->installEventFilter(flushFirst);
     SetWidget(edit_);
     SetTabStop(true);
     SetScrollBars(ssNone);

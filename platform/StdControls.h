@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Control.h"
 
@@ -115,7 +116,11 @@ enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 using enum TScrollStyle;
 
 // A multi-line edit box: a tab stop that passes Tab on to the focus chain. It holds
-// at most MaxLines lines; adding more drops the oldest.
+// at most MaxLines lines; adding more drops the oldest. Lines added while a handler
+// runs enter the editor together when the event loop next turns (before any key or
+// click reaches the memo, and before the lines are read), so that a line logged
+// during an animation does not delay its frames; what the memo shows is unchanged,
+// as it repaints only when the event loop turns.
 class TMemo : public TControl {
   public:
     static constexpr int MaxLines = 5000;
@@ -132,8 +137,13 @@ class TMemo : public TControl {
 
   private:
     friend class TStrings;
+    // Puts the lines added since the last time into the editor.
+    void Flush();
+
     QPlainTextEdit* edit_;
     TStrings lines_{this};
+    std::vector<std::string> pending_;
+    bool flushQueued_ = false;
     TScrollStyle scrollBars_ = ssNone;
 };
 

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -239,6 +240,33 @@ TEST_F(FormTest, TheMemoKeepsTheNewestLines) {
     EXPECT_EQ(lines->Count(), TMemo::MaxLines);
     EXPECT_EQ(lines->Strings(0), "4");
     EXPECT_EQ(lines->Strings(TMemo::MaxLines - 1), std::to_string(TMemo::MaxLines + 3));
+}
+
+// Lines logged while a handler runs wait for the event loop, so that a line logged
+// during an animation costs its frames nothing; reading the lines, or a key or click in
+// the memo, puts them in first.
+TEST_F(FormTest, TheMemosNewLinesEnterItsEditorWhenTheEventLoopTurns) {
+    TStrings* lines = TheForm->Memo1->Lines();
+    lines->Clear();
+    const QTextDocument* text = static_cast<QPlainTextEdit*>(TheForm->Memo1->Widget())->document();
+    lines->Add("one");
+    lines->Add("two");
+    EXPECT_TRUE(text->isEmpty()) << "the editor was laid out while the handler ran";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text->toPlainText(), "one\ntwo");
+    lines->Add("three");
+    EXPECT_EQ(lines->Count(), 3);
+    EXPECT_EQ(lines->Strings(2), "three");
+}
+
+TEST_F(FormTest, AKeyTypedIntoTheMemoLandsAfterTheLinesLoggedBeforeIt) {
+    TStrings* lines = TheForm->Memo1->Lines();
+    lines->Clear();
+    TheForm->Memo1->SetFocus();
+    lines->Add("logged");
+    QTest::keyClick(TheForm->Memo1->Widget(), Qt::Key_X);
+    EXPECT_EQ(lines->Count(), 1);
+    EXPECT_EQ(lines->Strings(0), "loggedx");
 }
 
 TEST_F(FormTest, PastingIntoTheMemoPastesTextAndSurvivesAClipboardWithNothingInIt) {

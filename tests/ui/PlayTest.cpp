@@ -173,9 +173,10 @@ TEST_P(Keys, ReachThePlayInputThroughTheWindow) {
     PlayOn(BlankAt({2, 2}), [] {
         const KeyCase& c = GetParam();
         Form1->Memo1->SetFocus();
-        // What the key types goes into the log's first line, not the lines compared.
-        static_cast<QPlainTextEdit*>(Form1->Memo1->Widget())->moveCursor(QTextCursor::Start);
+        // What the key types goes into the log's first line, not the lines compared (the
+        // lines logged so far are in the editor once counted).
         const int from = LineCount();
+        static_cast<QPlainTextEdit*>(Form1->Memo1->Widget())->moveCursor(QTextCursor::Start);
         QTest::sendKeyEvent(QTest::Click, Form1->Window()->windowHandle(),
                             static_cast<Qt::Key>(c.key), QString::fromUtf8(c.text), c.modifiers);
         EXPECT_EQ(LinesFrom(from), c.lines);
@@ -207,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Play, AKeyWithoutACodeOfItsOwnRunsTheCompletion) {
     PlayOn(BlankAt({4, 4}), [] {
         Form1->StatusBar->SetSimpleText("Don't touch!!");
-        static_cast<QPlainTextEdit*>(Form1->Memo1->Widget())->moveCursor(QTextCursor::Start);
         const int from = LineCount();
+        static_cast<QPlainTextEdit*>(Form1->Memo1->Widget())->moveCursor(QTextCursor::Start);
         QTest::sendKeyEvent(QTest::Click, Form1->Window()->windowHandle(), Qt::Key_Adiaeresis, "ä",
                             {});
         EXPECT_EQ(LinesFrom(from), (Lines{"4:4", "キー押", "結果1", "○完成！！"}));
