@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -205,9 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {G, B}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file made from a plain 1×1, 24-bit one: `change` alters its header before it is built,
+// `damage` its bytes after.
 struct Refused {
     const char* name;
-    std::function<Bytes()> file;
+    void (*change)(BmpFile&);
+    void (*damage)(Bytes&);
     const char* reason;
     friend void PrintTo(const Refused& r, std::ostream* os) { *os << r.name; }
 };
@@ -216,10 +218,17 @@ class RefusesTheFile : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(RefusesTheFile, SayingWhyAndLeavingTheBitmapAsItWas) {
     const Refused& c = GetParam();
+    BmpFile plain{.width = 1, .height = 1, .bitsPerPixel = 24, .rows = {1, 2, 3, 0}};
+    if (c.change != nullptr) {
+        c.change(plain);
+    }
+    Bytes file = plain.Build();
+    if (c.damage != nullptr) {
+        c.damage(file);
+    }
     TBitmap bitmap;
     bitmap.SetSize(3, 1);
     bitmap.ScanLine(0)[1] = 0xFF123456;
-    const Bytes file = c.file();
     EXPECT_EQ(CheckBmp(file), c.reason);
     EXPECT_EQ(ReadBmp(file, bitmap), c.reason);
     EXPECT_EQ(bitmap.Width(), 3);
@@ -227,90 +236,43 @@ TEST_P(RefusesTheFile, SayingWhyAndLeavingTheBitmapAsItWas) {
     EXPECT_EQ(bitmap.ScanLine(0)[1], 0xFF123456u);
 }
 
-BmpFile Plain() {
-    return {.width = 1, .height = 1, .bitsPerPixel = 24, .rows = {1, 2, 3, 0}};
-}
-
-Bytes CutTo(Bytes b, std::size_t size) {
-    b.resize(size);
-    return b;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Damaged, RefusesTheFile,
-    ::testing::Values(Refused{"Empty", [] { return Bytes{}; }, "not a Windows bitmap"},
-                      Refused{"NotABitmap",
-                              [] {
-                                  Bytes b = Plain().Build();
-                                  b[0] = 'P';
-                                  return b;
-                              },
-                              "not a Windows bitmap"},
-                      Refused{"UnknownHeader",
-                              [] {
-                                  BmpFile f = Plain();
-                                  f.headerSize = 64 + 200;
-                                  return f.Build();
-                              },
-                              "unknown bitmap header of 264 bytes"},
-                      Refused{"HeaderCutShort", [] { return CutTo(Plain().Build(), 30); },
-                              "the bitmap header is cut short"},
-                      Refused{"PixelsCutShort", [] { return CutTo(Plain().Build(), 14 + 40 + 2); },
-                              "the pixels are cut short"},
-                      Refused{"NoWidth",
-                              [] {
-                                  BmpFile f = Plain();
-                                  f.width = 0;
-                                  return f.Build();
-                              },
-                              "a bitmap of 0×1 pixels"},
-                      Refused{"FarTooTall",
-                              [] {
-                                  BmpFile f = Plain();
-                                  f.height = -2'000'000'000;
-                                  return f.Build();
-                              },
-                              "a bitmap of 1×2000000000 pixels"},
-                      Refused{"TallerThanItsPixels",
-                              [] {
-                                  BmpFile f = Plain();
-                                  f.height = 30000;
-                                  return f.Build();
-                              },
-                              "the pixels are cut short"},
-                      Refused{"TwoBitsAPixel",
-                              [] {
-                                  BmpFile f = Plain();
-                                  f.bitsPerPixel = 2;
-                                  return f.Build();
-                              },
-                              "2 bits a pixel"},
-                      Refused{"RunLengthCompressed",
-                              [] {
-                                  BmpFile f = Plain();
-                                  f.bitsPerPixel = 8;
-                                  f.compression = 1;
-                                  f.table = {0};
-                                  return f.Build();
-                              },
-                              "compressed bitmaps are not read"},
-                      Refused{"MasksWithAGap",
-                              [] {
-                                  BmpFile f = Plain();
-                                  f.bitsPerPixel = 32;
-                                  f.compression = 3;
-                                  f.masks = {0x00FF00FF, 0x0000FF00, 0};
-                                  return f.Build();
-                              },
-                              "a channel mask with a gap"},
-                      Refused{"PixelsPastTheEnd",
-                              [] {
-                                  Bytes b = Plain().Build();
-                                  b[10] = 0xFF;
-                                  b[11] = 0xFF;
-                                  return b;
-                              },
-                              "the pixels are cut short"}),
+    ::testing::Values(
+        Refused{"Empty", nullptr, [](Bytes& b) { b.clear(); }, "not a Windows bitmap"},
+        Refused{"NotABitmap", nullptr, [](Bytes& b) { b[0] = 'P'; }, "not a Windows bitmap"},
+        Refused{"UnknownHeader", [](BmpFile& f) { f.headerSize = 264; }, nullptr,
+                "unknown bitmap header of 264 bytes"},
+        Refused{"HeaderCutShort", nullptr, [](Bytes& b) { b.resize(30); },
+                "the bitmap header is cut short"},
+        Refused{"PixelsCutShort", nullptr, [](Bytes& b) { b.resize(14 + 40 + 2); },
+                "the pixels are cut short"},
+        Refused{"NoWidth", [](BmpFile& f) { f.width = 0; }, nullptr, "a bitmap of 0×1 pixels"},
+        Refused{"FarTooTall", [](BmpFile& f) { f.height = -2'000'000'000; }, nullptr,
+                "a bitmap of 1×2000000000 pixels"},
+        Refused{"TallerThanItsPixels", [](BmpFile& f) { f.height = 30000; }, nullptr,
+                "the pixels are cut short"},
+        Refused{"TwoBitsAPixel", [](BmpFile& f) { f.bitsPerPixel = 2; }, nullptr, "2 bits a pixel"},
+        Refused{"RunLengthCompressed",
+                [](BmpFile& f) {
+                    f.bitsPerPixel = 8;
+                    f.compression = 1;
+                    f.table = {0};
+                },
+                nullptr, "compressed bitmaps are not read"},
+        Refused{"MasksWithAGap",
+                [](BmpFile& f) {
+                    f.bitsPerPixel = 32;
+                    f.compression = 3;
+                    f.masks = {0x00FF00FF, 0x0000FF00, 0};
+                },
+                nullptr, "a channel mask with a gap"},
+        Refused{"PixelsPastTheEnd", nullptr,
+                [](Bytes& b) {
+                    b[10] = 0xFF;
+                    b[11] = 0xFF;
+                },
+                "the pixels are cut short"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
