@@ -13,9 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <iomanip>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -77,25 +75,19 @@ void RunRounds(const std::string& self, const e2e::Environment& environment,
     std::fputs(e2e::ReadFile(options.stdoutFile).c_str(), stdout);
 }
 
-// The times (ms of the day) of the surface commits in weston's protocol log, whose lines
-// begin with the local time to the millisecond: "[2026-12-18 17:01:17.824][proto] ...".
+// The times (ms) of the surface commits in weston's protocol log.
 std::vector<double> CommitTimes(const std::string& log) {
     std::vector<double> times;
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.size() < 25 || line.find("wl_surface@") == std::string::npos ||
-            !line.ends_with(".commit()")) {
+        if (line.find("wl_surface@") == std::string::npos || !line.ends_with(".commit()")) {
             continue;
         }
-        std::tm t{};
-        std::istringstream stamp(line.substr(12, 8));
-        stamp >> std::get_time(&t, "%H:%M:%S");
-        if (stamp.fail()) {
-            continue;
+        if (auto time = e2e::WestonLogTime(line)) {
+            times.push_back(
+                std::chrono::duration<double, std::milli>(time->time_since_epoch()).count());
         }
-        times.push_back(((t.tm_hour * 60.0 + t.tm_min) * 60.0 + t.tm_sec) * 1000.0 +
-                        std::stoi(line.substr(21, 3)));
     }
     return times;
 }

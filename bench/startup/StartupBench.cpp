@@ -9,14 +9,10 @@
 // Prints each run, then the medians and the ratios of the game to the bare program.
 #include <poll.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
-#include <iomanip>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -57,22 +53,9 @@ long ResidentKib(int pid) {
     return -1;
 }
 
-// User and system time of all the process's threads so far.
+// CPU time of all the process's threads so far, in milliseconds.
 double CpuMs(int pid) {
-    const std::string all = e2e::ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    const auto close = all.rfind(')');
-    if (close == std::string::npos) {
-        return -1;
-    }
-    std::istringstream fields(all.substr(close + 2));
-    std::string skip;
-    for (int i = 0; i < 11; ++i) {
-        fields >> skip;  // state .. cmajflt
-    }
-    long utime = 0;
-    long stime = 0;
-    fields >> utime >> stime;
-    return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return std::chrono::duration<double, std::milli>(e2e::CpuTime(pid)).count();
 }
 
 double LoadAverage() {
@@ -155,9 +138,8 @@ Run RunOnX11(e2e::XSession& session, const Program& program) {
 
 // ---------------------------------------------------------------------------------
 // Wayland: exec until the compositor receives the first buffer attached to a surface,
-// from its protocol log (weston-debug proto), whose lines begin with the local time to
-// the millisecond: "[2026-12-18 17:01:17.824][proto] client 0x… rq wl_surface@7.attach(wl_buffer@3,
-// 0, 0)".
+// from its protocol log (weston-debug proto): "[2026-12-18 17:01:17.824][proto] client 0x…
+// rq wl_surface@7.attach(wl_buffer@3, 0, 0)".
 
 class ProtocolLog {
   public:
@@ -188,18 +170,12 @@ class ProtocolLog {
         lines.seekg(static_cast<std::streamoff>(from));
         std::string line;
         while (std::getline(lines, line)) {
-            if (line.find(".attach(wl_buffer@") == std::string::npos || line.size() < 25) {
+            if (line.find(".attach(wl_buffer@") == std::string::npos) {
                 continue;
             }
-            std::tm local{};
-            std::istringstream stamp(line.substr(1, 19));
-            stamp >> std::get_time(&local, "%Y-%m-%d %H:%M:%S");
-            if (stamp.fail()) {
-                continue;
+            if (auto time = e2e::WestonLogTime(line)) {
+                return time;
             }
-            local.tm_isdst = -1;
-            const int ms = std::stoi(line.substr(21, 3));
-            return std::chrono::system_clock::from_time_t(std::mktime(&local)) + milliseconds(ms);
         }
         return std::nullopt;
     }

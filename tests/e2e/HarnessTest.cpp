@@ -165,6 +165,18 @@ TEST(HarnessTest, LayoutFromTheDesign) {
     EXPECT_EQ(GameLayout::Client(design).area, QRect(8, 40, 128, 128));
 }
 
+TEST(HarnessTest, ReadsTheTimeOfALineOfWestonsProtocolLog) {
+    using namespace std::chrono;
+    const auto a = e2e::WestonLogTime("[2026-12-18 17:01:17.824][proto] client rq x.commit()");
+    const auto b = e2e::WestonLogTime("[2026-12-18 17:01:18.009][proto] client rq x.commit()");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(duration_cast<milliseconds>(*b - *a).count(), 185);
+    for (const char* line : {"", "client rq x.commit()", "[2026-12-18 17:01:17][proto] x.commit()",
+                             "[2026-12-18 17:01:17.8x4][proto] x.commit()"}) {
+        EXPECT_FALSE(e2e::WestonLogTime(line)) << line;
+    }
+}
+
 TEST(HarnessTest, ListsTheSharedObjectsOfAProcess) {
     const std::vector<std::string> objects = MappedObjects(getpid());
     EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [](const std::string& path) {

@@ -6,8 +6,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -214,6 +217,28 @@ QImage WestonSession::Screen() {
 
 std::optional<QImage> WestonSession::WaitStill(std::chrono::milliseconds limit) {
     return WaitUnchanged(limit, std::chrono::milliseconds(100), [&] { return Screen(); });
+}
+
+std::optional<std::chrono::system_clock::time_point> WestonLogTime(const std::string& line) {
+    if (line.size() < 25 || line[0] != '[' || line[20] != '.') {
+        return std::nullopt;
+    }
+    std::tm local{};
+    std::istringstream stamp(line.substr(1, 19));
+    stamp >> std::get_time(&local, "%Y-%m-%d %H:%M:%S");
+    if (stamp.fail()) {
+        return std::nullopt;
+    }
+    local.tm_isdst = -1;
+    int ms = 0;
+    for (int i = 21; i < 24; ++i) {
+        if (line[i] < '0' || line[i] > '9') {
+            return std::nullopt;
+        }
+        ms = ms * 10 + (line[i] - '0');
+    }
+    return std::chrono::system_clock::from_time_t(std::mktime(&local)) +
+           std::chrono::milliseconds(ms);
 }
 
 }  // namespace e2e

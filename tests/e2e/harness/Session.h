@@ -8,6 +8,7 @@
 #include <QSize>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,10 @@ class WestonSession {
     std::string socket_;
     std::unique_ptr<Process> weston_;
 };
+
+// The wall-clock time at the start of a line of weston's protocol log (weston-debug
+// proto), which is the local time to the millisecond: "[2026-12-18 17:01:17.824][proto]
+// client 0x… rq wl_surface@7.commit()"; nothing for a line without one.
+std::optional<std::chrono::system_clock::time_point> WestonLogTime(const std::string& line);
 
 }  // namespace e2e
