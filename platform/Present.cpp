@@ -41,11 +41,8 @@ xcb_connection_t* X11Connection() {
 // an animation waits for the handler to end. Other window systems (the offscreen one of
 // the tests) have nothing to wait for.
 void WaitForWindowSystem() {
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        if (xcb_connection_t* connection = x11->connection()) {
-            std::free(
-                xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        }
+    if (xcb_connection_t* connection = X11Connection()) {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         return;
     }
     if (QGuiApplication::platformName().startsWith("wayland")) {
