@@ -7,12 +7,14 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "platform/Present.h"
@@ -315,8 +317,51 @@ namespace {
 // Qt 6.4's text controls crash when they paste a clipboard that offers no format at
 // all (an empty clipboard, or one whose owner went away): they read its first format
 // without looking whether there is one. Such a paste inserts nothing here.
+//
+// Until its window has drawn its first frame, a new font reaches the editor at once, but
+// its text is laid out again in that font only after the frame, or when the editor is
+// first painted if that comes sooner: the first frame waits for no font that it does
+// not show.
 class PlainTextEdit : public QPlainTextEdit {
+  public:
+    // Lays the text out in the editor's font from now on.
+    void ReleaseLayout() {
+        if (layoutHeld_) {
+            layoutHeld_ = false;
+            document()->setDefaultFont(font());
+        }
+    }
+
   protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Show && layoutHeld_ && !releaseQueued_) {
+            const QWindow* shown = window()->windowHandle();
+            if (shown != nullptr && shown->isExposed()) {
+                ReleaseLayout();  // the window has drawn its frames already
+            } else {
+                releaseQueued_ = true;
+                AfterFirstFrame(window(), [edit = QPointer<PlainTextEdit>(this)] {
+                    if (edit != nullptr) {
+                        edit->ReleaseLayout();
+                    }
+                });
+            }
+        }
+        return QPlainTextEdit::event(event);
+    }
+    void changeEvent(QEvent* event) override {
+        if (layoutHeld_ && event->type() == QEvent::FontChange) {
+            QAbstractScrollArea::changeEvent(event);  // all that the editor does but the layout
+            return;
+        }
+        QPlainTextEdit::changeEvent(event);
+    }
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ReleaseLayout();
+        }
+        return QPlainTextEdit::viewportEvent(event);
+    }
     bool canInsertFromMimeData(const QMimeData* source) const override {
         return source != nullptr && !source->formats().isEmpty() &&
                QPlainTextEdit::canInsertFromMimeData(source);
@@ -326,6 +371,10 @@ class PlainTextEdit : public QPlainTextEdit {
             QPlainTextEdit::insertFromMimeData(source);
         }
     }
+
+  private:
+    bool layoutHeld_ = true;
+    bool releaseQueued_ = false;
 };
 
 // Puts a memo's waiting lines into its editor before a key, a click or a drop reaches
@@ -415,14 +464,18 @@ TMemo::TMemo(TComponent* Owner) : TControl(Owner), edit_(new PlainTextEdit) {
 }
 
 void TMemo::PrepareFonts(const std::string& sample) {
-    QPlainTextEdit* edit = edit_;
-    AfterFirstFrame(edit->window(), [edit, text = ToQString(sample)] {
-        // Laying the text out resolves the font and its fallbacks for these characters.
-        QTextLayout layout(text, edit->font());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-    });
+    AfterFirstFrame(edit_->window(),
+                    [edit = QPointer<QPlainTextEdit>(edit_), text = ToQString(sample)] {
+                        if (edit == nullptr) {
+                            return;
+                        }
+                        // Laying the text out resolves the font and its fallbacks for these
+                        // characters.
+                        QTextLayout layout(text, edit->font());
+                        layout.beginLayout();
+                        layout.createLine();
+                        layout.endLayout();
+                    });
 }
 
 void TMemo::SetScrollBars(TScrollStyle style) {

@@ -259,6 +259,36 @@ TEST_F(FormTest, TheMemosNewLinesEnterItsEditorWhenTheEventLoopTurns) {
     EXPECT_EQ(lines->Strings(2), "three");
 }
 
+// A memo's editor takes a new font at once, but lays its text out in it only once its
+// window has drawn its first frame, so that the first frame waits for no font it does
+// not show; from then on a new font lays the text out at once.
+TEST_F(FormTest, TheMemosTextIsLaidOutInItsFontFromItsWindowsFirstFrameOn) {
+    const char* const design = R"(object TestForm: TTestForm
+  ClientWidth = 100
+  ClientHeight = 100
+  object Memo1: TMemo
+    Left = 200
+    Width = 80
+    Height = 80
+    Font.Height = -20
+  end
+end
+)";
+    auto form = std::make_unique<TTestForm>(nullptr, design, std::vector<std::string>{"Memo1"});
+    auto* edit = static_cast<QPlainTextEdit*>(form->Memo1->Widget());
+    form->Memo1->Lines()->Add("Memo1");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit->font().pixelSize(), 20);
+    EXPECT_NE(edit->document()->defaultFont().pixelSize(), 20)
+        << "the text was laid out in the memo's font before its window showed";
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->document()->defaultFont().pixelSize() == 20; }));
+    EXPECT_EQ(form->Memo1->Lines()->Strings(0), "Memo1");
+    form->Memo1->Font()->SetHeight(-24);
+    EXPECT_EQ(edit->document()->defaultFont().pixelSize(), 24);
+}
+
 TEST_F(FormTest, AKeyTypedIntoTheMemoLandsAfterTheLinesLoggedBeforeIt) {
     TStrings* lines = TheForm->Memo1->Lines();
     lines->Clear();
