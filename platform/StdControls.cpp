@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <utility>
 
 #include "platform/Present.h"
 #include "platform/QtBridge.h"
@@ -250,19 +251,60 @@ void StillCaretWhenUnseen(QWidget* edit) {
 // ---------------------------------------------------------------------------------
 // Edit
 
-TEdit::TEdit(TComponent* Owner) : TControl(Owner), edit_(new QLineEdit) {
+namespace {
+// A line edit that lays its text out only once it is first shown. Until then it keeps
+// its text aside and takes a new font without laying anything out: a window built
+// hidden, as the About window is at start, has its texts and fonts set several times
+// before anyone can see them.
+class LineEdit : public QLineEdit {
+  public:
+    QString Text() const { return held_ ? heldText_ : text(); }
+    // Sets the text with the cursor at its start.
+    void SetText(const QString& text) {
+        if (held_) {
+            heldText_ = text;
+            return;
+        }
+        setText(text);
+        setCursorPosition(0);
+    }
+
+  protected:
+    bool event(QEvent* event) override {
+        if (held_ && event->type() == QEvent::Show) {
+            held_ = false;
+            QEvent fontChange(QEvent::FontChange);
+            QLineEdit::changeEvent(&fontChange);  // the editor takes the widget's font
+            SetText(std::exchange(heldText_, QString()));
+        }
+        return QLineEdit::event(event);
+    }
+    void changeEvent(QEvent* event) override {
+        if (held_ && event->type() == QEvent::FontChange) {
+            QWidget::changeEvent(event);  // all that the line edit does but the layout
+            return;
+        }
+        QLineEdit::changeEvent(event);
+    }
+
+  private:
+    bool held_ = true;
+    QString heldText_;
+};
+}  // namespace
+
+TEdit::TEdit(TComponent* Owner) : TControl(Owner), edit_(new LineEdit) {
     StillCaretWhenUnseen(edit_);
     SetWidget(edit_);
     SetTabStop(true);
 }
 
 std::string TEdit::Text() const {
-    return FromQString(edit_->text());
+    return FromQString(static_cast<const LineEdit*>(edit_)->Text());
 }
 
 void TEdit::SetText(const std::string& text) {
-    edit_->setText(ToQString(text));
-    edit_->setCursorPosition(0);
+    static_cast<LineEdit*>(edit_)->SetText(ToQString(text));
 }
 
 void TEdit::SetBorderStyle(TBorderStyle style) {
