@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -25,12 +27,21 @@ xcb_connection_t* Connection() {
 template <class Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
-        &std::free);
-    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+// Interns the atoms named, all in one round trip.
+template <std::size_t N>
+std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const std::array<const char*, N>& names) {
+    std::array<xcb_intern_atom_cookie_t, N> cookies{};
+    for (std::size_t i = 0; i < N; ++i) {
+        cookies[i] =
+            xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+    }
+    std::array<xcb_atom_t, N> atoms{};
+    for (std::size_t i = 0; i < N; ++i) {
+        ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr),
+                                                &std::free);
+        atoms[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return atoms;
 }
 
 ReplyPtr<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t window,
@@ -40,15 +51,10 @@ ReplyPtr<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t wi
         &std::free};
 }
 
-xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t window) {
-    ReplyPtr<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
-    return tree != nullptr ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
-}
-
-// Whether the running window manager lists the atom in _NET_SUPPORTED.
-bool WindowManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t atom) {
-    auto supported = Property(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
+// Whether the running window manager lists the atom in its _NET_SUPPORTED (`list`).
+bool WindowManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t list,
+                           xcb_atom_t atom) {
+    auto supported = Property(c, root, list, XCB_ATOM_ATOM, 1024);
     if (supported == nullptr || supported->format != 32) {
         return false;
     }
@@ -92,7 +98,7 @@ void SetFixedFrameHints(QWidget* window, FrameFunctions f) {
             hints.decorations |= kDecorMaximize;
         }
     }
-    xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS");
+    const xcb_atom_t motif = Atoms<1>(c, {"_MOTIF_WM_HINTS"})[0];
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif,
                         motif, 32, 5, &hints);
     xcb_flush(c);
@@ -123,9 +129,13 @@ QMargins FrameExtentsBeforeMapping(QWidget* window) {
         return {};
     }
     auto id = static_cast<xcb_window_t>(window->winId());
-    xcb_window_t root = RootOf(c, id);
-    xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (root == XCB_WINDOW_NONE || !WindowManagerSupports(c, root, request)) {
+    // The root window and the atoms, asked for together: one round trip.
+    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(c, id);
+    const auto [request, extents, supported] =
+        Atoms<3>(c, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"});
+    ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeCookie, nullptr), &std::free);
+    const xcb_window_t root = tree != nullptr ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
+    if (root == XCB_WINDOW_NONE || !WindowManagerSupports(c, root, supported, request)) {
         return {};
     }
     xcb_client_message_event_t message{};
@@ -138,8 +148,9 @@ QMargins FrameExtentsBeforeMapping(QWidget* window) {
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
     // The window manager answers by setting _NET_FRAME_EXTENTS: left, right, top, bottom,
-    // in device pixels.
-    xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    // in device pixels. It answers within a millisecond or so, so the pauses between the
+    // looks start short.
+    auto pause = std::chrono::microseconds(100);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     while (std::chrono::steady_clock::now() < deadline) {
         auto reply = Property(c, id, extents, XCB_ATOM_CARDINAL, 4);
@@ -152,7 +163,8 @@ QMargins FrameExtentsBeforeMapping(QWidget* window) {
             };
             return {logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3])};
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(pause);
+        pause = std::min(2 * pause, std::chrono::microseconds(400));
     }
     return {};
 }
