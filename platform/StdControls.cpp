@@ -271,20 +271,16 @@ class LineEdit : public QLineEdit {
 
   protected:
     bool event(QEvent* event) override {
+        if (held_ && event->type() == QEvent::FontChange) {
+            return true;  // taken up when first shown
+        }
         if (held_ && event->type() == QEvent::Show) {
             held_ = false;
             QEvent fontChange(QEvent::FontChange);
-            QLineEdit::changeEvent(&fontChange);  // the editor takes the widget's font
+            QCoreApplication::sendEvent(this, &fontChange);  // the widget's font, at last
             SetText(std::exchange(heldText_, QString()));
         }
         return QLineEdit::event(event);
-    }
-    void changeEvent(QEvent* event) override {
-        if (held_ && event->type() == QEvent::FontChange) {
-            QWidget::changeEvent(event);  // all that the line edit does but the layout
-            return;
-        }
-        QLineEdit::changeEvent(event);
     }
 
   private:
@@ -370,12 +366,16 @@ class PlainTextEdit : public QPlainTextEdit {
     void ReleaseLayout() {
         if (layoutHeld_) {
             layoutHeld_ = false;
-            document()->setDefaultFont(font());
+            QEvent fontChange(QEvent::FontChange);
+            QCoreApplication::sendEvent(this, &fontChange);
         }
     }
 
   protected:
     bool event(QEvent* event) override {
+        if (layoutHeld_ && event->type() == QEvent::FontChange) {
+            return true;  // taken up by ReleaseLayout
+        }
         if (event->type() == QEvent::Show && layoutHeld_ && !releaseQueued_) {
             const QWindow* shown = window()->windowHandle();
             if (shown != nullptr && shown->isExposed()) {
@@ -390,13 +390,6 @@ class PlainTextEdit : public QPlainTextEdit {
             }
         }
         return QPlainTextEdit::event(event);
-    }
-    void changeEvent(QEvent* event) override {
-        if (layoutHeld_ && event->type() == QEvent::FontChange) {
-            QAbstractScrollArea::changeEvent(event);  // all that the editor does but the layout
-            return;
-        }
-        QPlainTextEdit::changeEvent(event);
     }
     bool viewportEvent(QEvent* event) override {
         if (event->type() == QEvent::Paint) {
