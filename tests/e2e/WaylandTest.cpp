@@ -1,11 +1,11 @@
 // End-to-end on Wayland: the game runs natively (Qt's wayland platform) under weston's
 // headless backend with its pixman renderer, shows its board in the compositor's
-// screenshot, carries its application id, opens About as a child of the game window
-// and closes it, slides a tile with presses, and leaves through Exit with exit code 0.
-// Input comes from the driver plugin, since the compositor takes none from outside.
-// It maps no part of a GPU stack (the set-up installs Mesa's drivers, as on every
-// desktop). Leaves start.png, about.png and slid.png (the compositor's screen) for a person to
-// look at.
+// screenshot with its icon in Qt's title bar, carries its application id, opens About as a child of
+// the game window and closes it, slides a tile with presses, and leaves through Exit with exit code
+// 0. Input comes from the driver plugin, since the compositor takes none from outside. It maps no
+// part of a GPU stack (the set-up installs Mesa's drivers, as on every desktop). Leaves start.png,
+// about.png and slid.png (the compositor's screen) for a person to look at.
+#include <QColor>
 #include <cctype>
 #include <sstream>
 
@@ -42,6 +42,22 @@ std::string ToplevelTitled(const std::string& log, const std::string& title) {
     return ObjectWith(log, "xdg_toplevel@", ".set_title(\"" + title + "\")");
 }
 
+// Whether Qt's decoration above the client area whose top-left is `client` (below the
+// menu bar) shows the program's icon: the fox's colours, where the title bar, its text
+// and the menu bar have none.
+bool TitleShowsIcon(const QImage& screen, QPoint client) {
+    const QRect strip = QRect(client.x() - 8, client.y() - 70, 48, 70).intersected(screen.rect());
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+            const QColor c = screen.pixelColor(x, y);
+            if (c.hsvSaturation() > 120 && c.value() > 80) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // What Qt wrote to stderr beside the protocol log (whose lines begin with '[').
 std::string Complaints(const std::string& err) {
     std::istringstream lines(err);
@@ -73,7 +89,9 @@ TEST(WaylandTest, TheBoardAboutASlideAndExit) {
     Process game(run);
 
     // The board: the sample view of picture 1 is on the screen, with the play area above
-    // it holding fifteen different tiles and one black cell.
+    // it holding fifteen different tiles and one black cell. The program's icon follows
+    // the first frame in the title bar; the screen is taken once it is there, as every
+    // later screen of the game shows it.
     const GameLayout layout = GameLayout::Client(GameDesign());
     const QImage picture = Picture(1);
     QImage start;
@@ -84,8 +102,11 @@ TEST(WaylandTest, TheBoardAboutASlideAndExit) {
         if (!sample) {
             return false;
         }
-        const QPoint area = *sample - layout.sample.topLeft() + layout.area.topLeft();
-        problems = BoardProblems(start, area, picture, false, kTolerance);
+        const QPoint client = *sample - layout.sample.topLeft();
+        problems = BoardProblems(start, client + layout.area.topLeft(), picture, false, kTolerance);
+        if (problems.empty() && !TitleShowsIcon(start, client)) {
+            problems = "the title bar shows no icon";
+        }
         return problems.empty();
     });
     Keep(start, folder, "start.png");
