@@ -1,10 +1,12 @@
 // Start-up benchmark: the game against a bare Qt program of the same shape (Baseline.cpp),
 // run in turns in the same session, on X11 (a private Xvfb) and on Wayland (weston
-// headless). For each run: the time from exec until the window shows its first picture
+// headless). The start-up is the time from exec until the window shows its first picture
 // (X11: mapped with both black cells drawn; Wayland: the first buffer the compositor
-// received for a window), the resident memory two seconds later, the CPU time over the
-// next two idle seconds, the shared objects mapped and those of a GPU stack.
-//   startup_bench <game> <bare program> [rounds] [x11|wayland]
+// received for a window), taken in pairs: the game and the bare program one right after
+// the other, each stopped as soon as it shows. Then a few runs of each that are left
+// running give the resident memory two seconds after the first picture, the CPU time over
+// the next two idle seconds, the shared objects mapped and those of a GPU stack.
+//   startup_bench <game> <bare program> [pairs] [x11|wayland]
 // (both window systems unless one is named)
 // Prints each run, then the medians and the ratios of the game to the bare program.
 #include <poll.h>
@@ -64,10 +66,19 @@ double LoadAverage() {
     return load;
 }
 
-// What every run measures once its first picture is shown at `shown`; then ends it.
-Run Settle(e2e::Process& process, Clock::time_point start, Clock::time_point shown) {
+// What a run does once its first picture is shown: it stops there, or it is left running
+// to be measured while it idles.
+enum class Then { Stop, Settle };
+
+// What a run measures once its first picture is shown at `shown`; then ends it.
+Run Finish(e2e::Process& process, Clock::time_point start, Clock::time_point shown, Then then) {
     Run run;
     run.startupMs = std::chrono::duration<double, std::milli>(shown - start).count();
+    if (then == Then::Stop) {
+        process.Signal(SIGTERM);
+        process.ExitWithin(std::chrono::seconds(5));
+        return run;
+    }
     std::this_thread::sleep_until(shown + std::chrono::seconds(2));
     run.rssKib = ResidentKib(process.Pid());
     const double before = CpuMs(process.Pid());
@@ -96,7 +107,7 @@ long BlackPixels(const QImage& shot) {
     return count;
 }
 
-Run RunOnX11(e2e::XSession& session, const Program& program) {
+Run RunOnX11(e2e::XSession& session, const Program& program, Then then) {
     e2e::XDisplay& x = session.X();
     Display* display = x.Handle();
     XSelectInput(display, x.Root(), SubstructureNotifyMask);
@@ -133,7 +144,7 @@ Run RunOnX11(e2e::XSession& session, const Program& program) {
     }
     const auto shown = Clock::now();
     XSelectInput(display, x.Root(), NoEventMask);
-    return Settle(process, start, shown);
+    return Finish(process, start, shown, then);
 }
 
 // ---------------------------------------------------------------------------------
@@ -185,7 +196,8 @@ class ProtocolLog {
     std::unique_ptr<e2e::Process> reader_;
 };
 
-Run RunOnWayland(e2e::WestonSession& weston, const ProtocolLog& log, const Program& program) {
+Run RunOnWayland(e2e::WestonSession& weston, const ProtocolLog& log, const Program& program,
+                 Then then) {
     e2e::ProcessOptions options;
     options.argv = {program.path};
     options.environment = weston.ProgramEnvironment();
@@ -201,15 +213,14 @@ Run RunOnWayland(e2e::WestonSession& weston, const ProtocolLog& log, const Progr
     }
     // The log counts whole milliseconds; exec is placed on the same clock.
     const auto shown = start + std::chrono::duration_cast<Clock::duration>(*attached - startWall);
-    return Settle(process, start, shown);
+    return Finish(process, start, shown, then);
 }
 
 // ---------------------------------------------------------------------------------
 
 struct Figures {
     std::vector<double> startup, rss, cpu, objects, gpu;
-    void Add(const Run& r) {
-        startup.push_back(r.startupMs);
+    void AddIdle(const Run& r) {
         rss.push_back(static_cast<double>(r.rssKib));
         cpu.push_back(r.idleCpuMs);
         objects.push_back(r.objects);
@@ -225,44 +236,55 @@ double Sum(const std::vector<double>& values) {
     return sum;
 }
 
+// Runs left running to measure memory and idle CPU, for each program: these figures
+// hardly move from run to run.
+constexpr int kIdleRuns = 3;
+
 template <class RunOne>
-void Compare(const char* system, const std::vector<Program>& programs, int rounds, RunOne runOne) {
+void Compare(const char* system, const std::vector<Program>& programs, int pairs, RunOne runOne) {
     std::printf("%s, load %.1f at the start\n", system, LoadAverage());
     std::vector<Figures> figures(programs.size());
-    for (int round = 0; round < rounds; ++round) {
-        // Each round in the other order, so that neither program always runs warmer.
+    // On a shared machine any single start may run a third slower than the next. The
+    // ratio of the two medians moves with how many slow starts each program happened to
+    // get; the median of the pairs' ratios, each pair's runs neighbours in time, hardly
+    // moves.
+    std::vector<double> ratios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        // Each pair in the other order, so that neither program always runs warmer.
+        double ms[2] = {0, 0};
         for (std::size_t k = 0; k < programs.size(); ++k) {
-            const std::size_t i = round % 2 == 0 ? k : programs.size() - 1 - k;
-            const Run r = runOne(programs[i]);
-            figures[i].Add(r);
-            std::printf(
-                "  %-8s %6.1f ms  %6ld KiB  idle CPU %3.0f ms  %d objects, %d of a GPU stack\n",
-                programs[i].name.c_str(), r.startupMs, r.rssKib, r.idleCpuMs, r.objects,
-                r.gpuObjects);
+            const std::size_t i = pair % 2 == 0 ? k : programs.size() - 1 - k;
+            ms[i] = runOne(programs[i], Then::Stop).startupMs;
+            figures[i].startup.push_back(ms[i]);
+        }
+        ratios.push_back(ms[0] / ms[1]);
+        std::printf("  %s %6.1f ms  %s %6.1f ms  ratio %.2f\n", programs[0].name.c_str(), ms[0],
+                    programs[1].name.c_str(), ms[1], ratios.back());
+        std::fflush(stdout);
+    }
+    for (int run = 0; run < kIdleRuns; ++run) {
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const Run r = runOne(programs[i], Then::Settle);
+            figures[i].AddIdle(r);
+            std::printf("  %-8s %6ld KiB  idle CPU %3.0f ms  %d objects, %d of a GPU stack\n",
+                        programs[i].name.c_str(), r.rssKib, r.idleCpuMs, r.objects, r.gpuObjects);
             std::fflush(stdout);
         }
     }
     for (std::size_t i = 0; i < programs.size(); ++i) {
         const Figures& f = figures[i];
         std::printf(
-            "%s %-8s median start-up %.1f ms, median RSS %.0f KiB, idle CPU %.0f ms in all, "
-            "%.0f objects, %.0f of a GPU stack (medians of %d runs)\n",
-            system, programs[i].name.c_str(), e2e::Median(f.startup), e2e::Median(f.rss),
-            Sum(f.cpu), e2e::Median(f.objects), e2e::Median(f.gpu), rounds);
-    }
-    // The load of a shared machine drifts over a run; the two runs of a round are
-    // neighbours in time, so the median of the rounds' ratios sees the least of it.
-    std::vector<double> ratios;
-    ratios.reserve(rounds);
-    for (int round = 0; round < rounds; ++round) {
-        ratios.push_back(figures[0].startup[round] / figures[1].startup[round]);
+            "%s %-8s median start-up %.1f ms (of %d runs); median RSS %.0f KiB, idle CPU %.0f ms "
+            "in all, %.0f objects, %.0f of a GPU stack (of %d runs)\n",
+            system, programs[i].name.c_str(), e2e::Median(f.startup), pairs, e2e::Median(f.rss),
+            Sum(f.cpu), e2e::Median(f.objects), e2e::Median(f.gpu), kIdleRuns);
     }
     std::printf(
-        "%s ratio game/bare: start-up %.2f (of the medians), %.2f (median of the rounds' "
-        "ratios), RSS %.2f; load %.1f at the end\n\n",
-        system, e2e::Median(figures[0].startup) / e2e::Median(figures[1].startup),
-        e2e::Median(ratios), e2e::Median(figures[0].rss) / e2e::Median(figures[1].rss),
-        LoadAverage());
+        "%s ratio game/bare: start-up %.2f (median of the pairs' ratios), %.2f (of the "
+        "medians), RSS %.2f; load %.1f at the end\n\n",
+        system, e2e::Median(ratios),
+        e2e::Median(figures[0].startup) / e2e::Median(figures[1].startup),
+        e2e::Median(figures[0].rss) / e2e::Median(figures[1].rss), LoadAverage());
     std::fflush(stdout);
 }
 
@@ -271,23 +293,24 @@ void Compare(const char* system, const std::vector<Program>& programs, int round
 int main(int argc, char** argv) {
     const std::string only = argc > 4 ? argv[4] : "";
     if (argc < 3 || argc > 5 || (!only.empty() && only != "x11" && only != "wayland")) {
-        std::fprintf(stderr, "usage: %s <game> <bare program> [rounds] [x11|wayland]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <game> <bare program> [pairs] [x11|wayland]\n", argv[0]);
         return 2;
     }
-    const int rounds = argc > 3 ? std::stoi(argv[3]) : 11;
+    const int pairs = argc > 3 ? std::stoi(argv[3]) : 101;
     const std::vector<Program> programs = {{"game", argv[1], "Varrowin"},
                                            {"bare", argv[2], "Baseline"}};
     try {
         if (only != "wayland") {
             e2e::XSession session;
-            Compare("X11", programs, rounds,
-                    [&](const Program& p) { return RunOnX11(session, p); });
+            Compare("X11", programs, pairs,
+                    [&](const Program& p, Then then) { return RunOnX11(session, p, then); });
         }
         if (only != "x11") {
             e2e::WestonSession weston;
             const ProtocolLog log(weston);
-            Compare("Wayland", programs, rounds,
-                    [&](const Program& p) { return RunOnWayland(weston, log, p); });
+            Compare("Wayland", programs, pairs, [&](const Program& p, Then then) {
+                return RunOnWayland(weston, log, p, then);
+            });
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.what());
