@@ -98,8 +98,15 @@ class PaintWatch : public QObject {
         widget->installEventFilter(this);
     }
 
+    // The watch of a widget, if it has one. (A class without a meta-object of its own
+    // cannot be looked for by findChild.)
     static PaintWatch* Of(const QWidget* widget) {
-        return widget->findChild<PaintWatch*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QObject* child : widget->children()) {
+            if (auto* watch = dynamic_cast<PaintWatch*>(child)) {
+                return watch;
+            }
+        }
+        return nullptr;
     }
 
     // Waits until the display server has carried out every request made so far, and lets
