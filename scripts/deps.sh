@@ -8,7 +8,8 @@ set -euo pipefail
 
 play_packages=(cmake g++ make qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
                qt6-wayland qt6-wayland-dev fonts-liberation fonts-dejavu-core)
-package_packages=("${play_packages[@]}" dpkg-dev file)
+# appstreamcli tells which AppStream the metadata is written for.
+package_packages=("${play_packages[@]}" dpkg-dev file appstream)
 test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
                xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
                clang-tidy openbox weston

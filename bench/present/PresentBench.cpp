@@ -81,7 +81,8 @@ std::vector<double> CommitTimes(const std::string& log) {
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.find("wl_surface@") == std::string::npos || !line.ends_with(".commit()")) {
+        const std::string request = e2e::ProtocolRequest(line);
+        if (!request.starts_with("wl_surface@") || !request.ends_with(".commit()")) {
             continue;
         }
         if (auto time = e2e::WestonLogTime(line)) {

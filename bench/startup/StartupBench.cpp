@@ -181,7 +181,7 @@ class ProtocolLog {
         lines.seekg(static_cast<std::streamoff>(from));
         std::string line;
         while (std::getline(lines, line)) {
-            if (line.find(".attach(wl_buffer@") == std::string::npos) {
+            if (e2e::ProtocolRequest(line).find(".attach(wl_buffer@") == std::string::npos) {
                 continue;
             }
             if (auto time = e2e::WestonLogTime(line)) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "harness/Harness.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace e2e {
 namespace {
@@ -137,7 +138,8 @@ TEST(HarnessTest, StatisticsOfSamples) {
 }
 
 TEST(HarnessTest, LayoutFromTheDesign) {
-    const std::string path = testing::TempDir() + "/layout.dfm";
+    const ScratchFolder folder;
+    const std::string path = folder.File("layout.dfm");
     std::ofstream(path) << "object Form1: TForm1\n  ClientWidth = 681\n  Caption = 'x = 3'\n"
                            "  object IMG_area: TImage\n    Left = 8\n    Top = 40\n"
                            "    Width = 1\n    Height = 1\n  end\n"
@@ -175,6 +177,33 @@ TEST(HarnessTest, ReadsTheTimeOfALineOfWestonsProtocolLog) {
                              "[2026-12-18 17:01:17.8x4][proto] x.commit()"}) {
         EXPECT_FALSE(e2e::WestonLogTime(line)) << line;
     }
+}
+
+TEST(HarnessTest, ReadsAProtocolRequestInEveryLogsForm) {
+    const struct {
+        const char* line;
+        const char* request;
+    } cases[] = {
+        // A client's log, libwayland 1.21 and 1.23.
+        {"[3954612.041]  -> xdg_toplevel@16.set_app_id(\"org.example.varrowin\")",
+         "xdg_toplevel@16.set_app_id(\"org.example.varrowin\")"},
+        {"[3954612.041] {Default Queue}  -> xdg_toplevel#16.set_app_id(\"org.example.varrowin\")",
+         "xdg_toplevel@16.set_app_id(\"org.example.varrowin\")"},
+        {"[1.5] {Default Queue}  -> xdg_toplevel#21.set_parent(xdg_toplevel#16)",
+         "xdg_toplevel@21.set_parent(xdg_toplevel@16)"},
+        {"[1.5] {Default Queue} wl_display#1.delete_id(3)", ""},  // an event
+        // weston's.
+        {"[2026-12-18 17:01:17.824][proto] client 0x55d rq wl_surface@7.attach(wl_buffer@3, 0, 0)",
+         "wl_surface@7.attach(wl_buffer@3, 0, 0)"},
+        // A '#' in a text is the text's.
+        {"[1.5]  -> xdg_toplevel#16.set_title(\"No #1\")", "xdg_toplevel@16.set_title(\"No #1\")"},
+        {"qt.qpa.wayland: a complaint", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(e2e::ProtocolRequest(c.line), c.request) << c.line;
+    }
+    EXPECT_EQ(e2e::ProtocolRequests(std::string(cases[1].line) + "\nnoise\n" + cases[5].line),
+              std::string(cases[1].request) + "\n" + cases[5].request + "\n");
 }
 
 TEST(HarnessTest, ListsTheSharedObjectsOfAProcess) {

@@ -19,27 +19,28 @@ using std::chrono::seconds;
 // The compositor's screen may be off by a few steps in a colour channel.
 constexpr int kTolerance = 4;
 
-// The first object of the interface ("xdg_toplevel@") that the log shows receiving the
-// request ("xdg_toplevel@12"); empty when there is none.
-std::string ObjectWith(const std::string& log, const std::string& interface,
+// The first object of the interface ("xdg_toplevel@") that the requests in the protocol log show
+// receiving the request ("xdg_toplevel@12"); empty when there is none.
+std::string ObjectWith(const std::string& requests, const std::string& interface,
                        const std::string& request) {
-    for (auto at = log.find(request); at != std::string::npos; at = log.find(request, at + 1)) {
+    for (auto at = requests.find(request); at != std::string::npos;
+         at = requests.find(request, at + 1)) {
         auto start = at;
-        while (start > 0 && std::isdigit(static_cast<unsigned char>(log[start - 1])) != 0) {
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(requests[start - 1])) != 0) {
             --start;
         }
         if (start < at && start >= interface.size() &&
-            log.compare(start - interface.size(), interface.size(), interface) == 0) {
-            return log.substr(start - interface.size(), at - start + interface.size());
+            requests.compare(start - interface.size(), interface.size(), interface) == 0) {
+            return requests.substr(start - interface.size(), at - start + interface.size());
         }
     }
     return "";
 }
 
-// The object of the first xdg_toplevel whose title is `title`, in the protocol log
+// The object of the first xdg_toplevel whose title is `title`, in the requests in the protocol log
 // ("xdg_toplevel@12"); empty when there is none.
-std::string ToplevelTitled(const std::string& log, const std::string& title) {
-    return ObjectWith(log, "xdg_toplevel@", ".set_title(\"" + title + "\")");
+std::string ToplevelTitled(const std::string& requests, const std::string& title) {
+    return ObjectWith(requests, "xdg_toplevel@", ".set_title(\"" + title + "\")");
 }
 
 // Whether Qt's decoration above the client area whose top-left is `client` (below the
@@ -115,7 +116,8 @@ TEST(WaylandTest, TheBoardAboutASlideAndExit) {
     // Drawn with the CPU alone: no part of a GPU stack, though Mesa's drivers are there.
     EXPECT_EQ(JoinedLines(GpuStackObjects(game.Pid())), "");
     // The shell ties the window to the desktop entry through the application id.
-    EXPECT_NE(ObjectWith(game.Stderr(), "xdg_toplevel@", ".set_app_id(\"org.example.varrowin\")"),
+    EXPECT_NE(ObjectWith(ProtocolRequests(game.Stderr()), "xdg_toplevel@",
+                         ".set_app_id(\"org.example.varrowin\")"),
               "")
         << "the window carries no application id";
 
@@ -125,7 +127,7 @@ TEST(WaylandTest, TheBoardAboutASlideAndExit) {
     const std::optional<QImage> about = session.WaitStill();
     ASSERT_TRUE(about) << "the screen kept changing";
     Keep(*about, folder, "about.png");
-    const std::string log = game.Stderr();
+    const std::string log = ProtocolRequests(game.Stderr());
     const std::string gameToplevel = ToplevelTitled(log, "Varrowin");
     const std::string aboutToplevel = ToplevelTitled(log, "About Varrowin");
     ASSERT_NE(gameToplevel, "") << "no toplevel for the game";

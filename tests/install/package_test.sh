@@ -62,11 +62,27 @@ dpkg-deb -x "$deb" "$root"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 case "$(field Maintainer)" in *Varrowin*) ;; *) fail "Maintainer: $(field Maintainer)" ;; esac
 [ "$(field Homepage)" = https://varrowin.example.org/ ] || fail "Homepage: $(field Homepage)"
+# Depends: every library the program links, as dpkg-shlibdeps of this system names it
+# (the names of Qt's library packages differ between releases), the fonts, and the binary
+# interface of the Qt installed here, as Qt's core package provides it (qt6-base-abi on
+# Debian 12, qt6-base-private-abi from Debian 13 on). And the package installs here.
 depends=$(field Depends)
-qt=$(dpkg-query -W -f '${Version}' libqt6core6 | sed 's/[+-].*//')
-for needed in libqt6widgets6 fonts-liberation fonts-dejavu-core "qt6-base-abi (= $qt)"; do
-    case "$depends" in *"$needed"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
+shlibs=$out/shlibdeps
+mkdir -p "$shlibs/debian"
+printf 'Source: varrowin\n\nPackage: varrowin\nArchitecture: any\n' >"$shlibs/debian/control"
+needs=$(cd "$shlibs" && dpkg-shlibdeps -O "$root/usr/games/varrowin" 2>"$shlibs/stderr.txt") ||
+    fail "dpkg-shlibdeps: $(cat "$shlibs/stderr.txt")"
+needs=${needs#shlibs:Depends=}
+qt_abi=$(dpkg-query -W -f '${Provides}\n' 'libqt6core6*' |
+    grep -oE 'qt6-base(-private)?-abi \(= [^)]*\)' | head -n 1)
+[ -n "$qt_abi" ] || fail "no installed Qt package provides Qt's binary interface"
+IFS=',' read -r -a wanted <<<"$needs"
+for needed in "${wanted[@]}" fonts-liberation fonts-dejavu-core "$qt_abi"; do
+    needed=$(sed 's/^ *//; s/ *$//' <<<"$needed")
+    case ", $depends," in *", $needed,"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
 done
+apt-get install --simulate --no-install-recommends "$deb" >"$out/apt.txt" 2>&1 ||
+    fail "the package does not install here: $(grep -v '^NOTE\|^$' "$out/apt.txt" | tail -5)"
 grep -q '^License: Expat$' "$root/usr/share/doc/varrowin/copyright" ||
     fail "the copyright file does not name the Expat (MIT) licence"
 

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/ScratchFolder.h"
+
 namespace {
 
 std::string Read(const std::string& path) {
@@ -27,8 +29,9 @@ struct Result {
 // Runs the program with the arguments and environment given, in an otherwise empty
 // environment (no display at all).
 Result Program(const std::string& env, const std::string& args) {
-    const std::string out = testing::TempDir() + "varrowin_options.out";
-    const std::string err = testing::TempDir() + "varrowin_options.err";
+    const ScratchFolder folder;
+    const std::string out = folder.File("out.txt");
+    const std::string err = folder.File("err.txt");
     const std::string command = "env -i " + env + " '" + VARROWIN_PROGRAM + "' " + args + " >'" +
                                 out + "' 2>'" + err + "' </dev/null";
     int status = std::system(command.c_str());

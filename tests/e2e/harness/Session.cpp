@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -239,6 +241,47 @@ std::optional<std::chrono::system_clock::time_point> WestonLogTime(const std::st
     }
     return std::chrono::system_clock::from_time_t(std::mktime(&local)) +
            std::chrono::milliseconds(ms);
+}
+
+std::string ProtocolRequest(const std::string& line) {
+    std::size_t start = std::string::npos;
+    for (const char* marker : {" -> ", " rq "}) {
+        const std::size_t at = line.find(marker);
+        if (at != std::string::npos && at < start) {
+            start = at + std::strlen(marker);
+        }
+    }
+    if (start == std::string::npos) {
+        return "";
+    }
+    // An object is "interface@id" in every form but libwayland's newer one,
+    // "interface#id"; a '#' inside a quoted argument stays as it is.
+    std::string request = line.substr(start);
+    bool quoted = false;
+    for (std::size_t i = 0; i < request.size(); ++i) {
+        const char c = request[i];
+        if (c == '"' && (i == 0 || request[i - 1] != '\\')) {
+            quoted = !quoted;
+        } else if (c == '#' && !quoted && i > 0 && i + 1 < request.size() &&
+                   (std::isalnum(static_cast<unsigned char>(request[i - 1])) != 0 ||
+                    request[i - 1] == '_') &&
+                   std::isdigit(static_cast<unsigned char>(request[i + 1])) != 0) {
+            request[i] = '@';
+        }
+    }
+    return request;
+}
+
+std::string ProtocolRequests(const std::string& log) {
+    std::istringstream lines(log);
+    std::string requests;
+    for (std::string line; std::getline(lines, line);) {
+        std::string request = ProtocolRequest(line);
+        if (!request.empty()) {
+            requests += request + "\n";
+        }
+    }
+    return requests;
 }
 
 }  // namespace e2e

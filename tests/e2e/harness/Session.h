@@ -85,4 +85,15 @@ class WestonSession {
 // client 0x… rq wl_surface@7.commit()"; nothing for a line without one.
 std::optional<std::chrono::system_clock::time_point> WestonLogTime(const std::string& line);
 
+// The request that a line of a Wayland protocol log shows, in one form whatever wrote the
+// log: "xdg_toplevel@16.set_app_id("org.example.varrowin")". It reads a client's own log
+// (WAYLAND_DEBUG=client), as libwayland up to 1.22 writes it ("[ 1234.567]  ->
+// xdg_toplevel@16.set_app_id(…)") and from 1.23 on ("[1234.567] {Default Queue}  ->
+// xdg_toplevel#16.set_app_id(…)"), and weston's ("[…][proto] client 0x… rq
+// wl_surface@7.commit()"); empty for a line that shows none (an event, say).
+std::string ProtocolRequest(const std::string& line);
+
+// The requests of a whole log, a line each.
+std::string ProtocolRequests(const std::string& log);
+
 }  // namespace e2e
