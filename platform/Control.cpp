@@ -141,15 +141,18 @@ class ControlPeer : public QObject {
                 }
                 // The pixel the press is in. On a dense screen a pixel is a block of
                 // device pixels, and a press inside it lies at a fraction that must not
-                // round up into the next pixel. Qt rounds the position it gives a child
-                // widget of a press from the window system; the press's position in the
-                // window keeps the fraction.
+                // round up into the next pixel.
                 QPointF p = me->position();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+                // Qt 6.4 rounds the position it gives a child widget of a press from the
+                // window system; the press's position in the window keeps the fraction.
+                // Qt 6.8 gives the child the fraction itself.
                 if (event->spontaneous()) {
                     QWidget* widget = control_->Widget();
                     p = me->scenePosition() -
                         QPointF(widget->mapTo(widget->window(), QPoint(0, 0)));
                 }
+#endif
                 control_->MouseDown(ButtonOf(me->button()), shift,
                                     static_cast<int>(std::floor(p.x())),
                                     static_cast<int>(std::floor(p.y())));
