@@ -33,16 +33,19 @@ if [ -n "${CHROOT_DIR:-}" ]; then
     mkdir -p "$root"
 else
     root=$(mktemp -d "${CHROOT_BASE:-/var/tmp}/varrowin-$release-XXXXXX")
+    chmod 755 "$root"  # a system's root folder, which its own users must enter
     keep=0
 fi
 
-mounted=()
 cleanup() {
     local status=$?
-    local i
-    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-        umount -R "${mounted[i]}" 2>/dev/null || umount -R -l "${mounted[i]}" || true
-    done
+    # Every mount inside the system, deepest first: ours, and any that an interrupted
+    # debootstrap left behind.
+    local target
+    while read -r target; do
+        umount "$target" 2>/dev/null || umount -l "$target" || true
+    done < <(awk -v root="$root" '$5 == root || index($5, root "/") == 1 { print $5 }' \
+                 /proc/self/mountinfo | sort -r)
     if [ "$keep" -eq 0 ]; then
         # Never into a mount that is somehow still there: the host's /dev or /sys.
         rm -rf --one-file-system "$root"
@@ -65,12 +68,9 @@ fi
 echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99varrowin-valid-until"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
-mount_in() {  # mount_in <target folder inside> <mount arguments...>
-    local target=$root$1
-    shift
-    mkdir -p "$target"
-    mount "$@" "$target"
-    mounted+=("$target")
+mount_in() {  # mount_in <folder inside the system> <mount arguments...>
+    mkdir -p "$root$1"
+    mount "${@:2}" "$root$1"
 }
 mount_in /proc -t proc proc
 mount_in /sys -t sysfs sysfs
