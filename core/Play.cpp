@@ -66,10 +66,9 @@ Plan PlanPress(const Grid& board, std::int32_t completed, std::int32_t x, std::i
     return plan;
 }
 
-Plan PlanKey(const Grid& board, std::int32_t completed, std::int32_t keyMode, std::uint16_t key) {
+Plan PlanKey(const Grid& board, Cell blank, std::int32_t completed, std::int32_t keyMode,
+             std::uint16_t key) {
     Plan plan;
-    Cell blank{0, 0};
-    FindBlank(board, blank.column, blank.row);
     plan.lines.push_back(std::to_string(blank.column) + ":" + std::to_string(blank.row));
     if (completed != 0) {
         return plan;

@@ -42,11 +42,13 @@ struct Plan {
 // slide, and the completion step follows.
 Plan PlanPress(const Grid& board, std::int32_t completed, std::int32_t x, std::int32_t y);
 
-// A key with virtual-key code `key`. Always the empty cell's line "<column>:<row>";
-// unless the board is locked, an arrow's line and, when the neighbour of the empty cell
-// that the mapping names holds a tile (a border cell reads 0), that slide; any other
-// key adds "キー押". The completion step follows whenever the board is not locked.
-Plan PlanKey(const Grid& board, std::int32_t completed, std::int32_t keyMode, std::uint16_t key);
+// A key with virtual-key code `key`, with the empty cell at `blank` (as FindBlank
+// reports it). Always the empty cell's line "<column>:<row>"; unless the board is
+// locked, an arrow's line and, when the neighbour of the empty cell that the mapping
+// names holds a tile (a border cell reads 0), that slide; any other key adds "キー押".
+// The completion step follows whenever the board is not locked.
+Plan PlanKey(const Grid& board, Cell blank, std::int32_t completed, std::int32_t keyMode,
+             std::uint16_t key);
 
 // The completion step: the line "結果<0 or 1>", and "○完成！！" when the board is
 // complete, in which case the whole picture is shown and the status line gets its text.

@@ -161,7 +161,7 @@ void TForm1::ExposeBoards() {
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
     // The tiles, then the backdrop, then the picture. No handler runs after this.
-    graphics::FreeTiles(TileBmp);
+    FreeTiles();
     BackBmp.reset();
     PictureBmp.reset();
 }
@@ -306,9 +306,11 @@ void TForm1::Play(const core::Plan& plan, bool arrow) {
 
 // The key is read, never cleared, so it goes on to the control with the focus.
 void TForm1::OKDown(TObject*, WORD& Key, TShiftState) {
+    core::Cell blank{0, 0};
+    FindBlank(blank.column, blank.row);
     const bool arrow =
         Key == core::KeyLeft || Key == core::KeyUp || Key == core::KeyRight || Key == core::KeyDown;
-    Play(core::PlanKey(Board, Completed, KeyMode, Key), arrow);
+    Play(core::PlanKey(Board, blank, Completed, KeyMode, Key), arrow);
 }
 
 // Every button acts alike; the second press of a double-click is a press of its own.

@@ -222,7 +222,8 @@ TEST(PlanKey, MapsTheArrowsAndStopsAtTheBorder) {
         {"locked letter", {3, 1}, 1, 0, 'Q', {"3:1"}, std::nullopt},
     };
     for (const KeyCase& c : cases) {
-        const core::Plan plan = core::PlanKey(BlankAt(c.blank), c.completed, c.keyMode, c.key);
+        const core::Plan plan =
+            core::PlanKey(BlankAt(c.blank), c.blank, c.completed, c.keyMode, c.key);
         EXPECT_EQ(plan.lines, c.lines) << c.what;
         EXPECT_EQ(Describe(plan.move), Describe(c.move)) << c.what;
         EXPECT_EQ(plan.completion, c.completed == 0) << c.what;
@@ -237,7 +238,7 @@ TEST(PlanKey, NamesATileThatLiesBesideTheEmptyCell) {
             const Grid board = BlankAt({column, row});
             for (int mode : {0, 1}) {
                 for (std::uint16_t key = 0x25; key <= 0x28; ++key) {
-                    const core::Plan plan = core::PlanKey(board, 0, mode, key);
+                    const core::Plan plan = core::PlanKey(board, {column, row}, 0, mode, key);
                     if (plan.move) {
                         const Cell from = plan.move->from;
                         EXPECT_NE(board[from.column][from.row], BlankTile);
@@ -285,7 +286,7 @@ TEST(LogSample, HoldsEveryCharacterOfEveryLine) {
             }
             for (int mode : {0, 1}) {
                 for (std::uint16_t key : {0x25, 0x26, 0x27, 0x28, 0x41}) {
-                    const core::Plan plan = core::PlanKey(board, 0, mode, key);
+                    const core::Plan plan = core::PlanKey(board, {column, row}, 0, mode, key);
                     lines.insert(lines.end(), plan.lines.begin(), plan.lines.end());
                 }
             }
