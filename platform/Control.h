@@ -105,9 +105,6 @@ class TControl : public TComponent {
     virtual void Refresh();
 
     void SetOnClick(TNotifyEvent e) { onClick_ = std::move(e); }
-    // OnDblClick: a double-click of the left button.
-    void SetOnDblClick(TNotifyEvent e) { onDblClick_ = std::move(e); }
-    void SetOnMouseDown(TMouseEvent e) { onMouseDown_ = std::move(e); }
 
     bool SetProperty(const std::string& name, const DesignValue& value) override;
     bool SetEvent(const std::string& name, const TEventHandler& handler) override;
@@ -128,6 +125,7 @@ class TControl : public TComponent {
   private:
     friend class ControlPeer;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    // OnDblClick: a double-click of the left button.
     void DblClick();
 
     QWidget* widget_ = nullptr;

@@ -311,10 +311,6 @@ bool TForm::Fixed() const {
     return borderStyle_ == bsSingle || borderStyle_ == bsDialog;
 }
 
-void TForm::Hide() {
-    window_->hide();
-}
-
 void TForm::Close() {
     window_->close();
 }

@@ -22,7 +22,7 @@ using TBorderIcons = TSet<TBorderIcon>;
 enum class TPosition { poDesigned, poScreenCenter };
 using enum TPosition;
 
-inline constexpr int mrNone = 0, mrOk = 1, mrCancel = 2;
+inline constexpr int mrNone = 0, mrCancel = 2;
 
 class TForm : public TComponent {
   public:
@@ -59,14 +59,12 @@ class TForm : public TComponent {
 
     bool Visible() const;
     void Show();
-    void Hide();
     // Asks the form to close: OnClose runs, then the form hides; closing the main form
     // ends the program; closing a modal form ends its ShowModal.
     void Close();
-    // Shows the form and takes all input of the program until it closes.
+    // Shows the form and takes all input of the program until it closes; returns the
+    // modal result, mrCancel: the form was closed.
     int ShowModal();
-    int ModalResult() const { return modalResult_; }
-    void SetModalResult(int result) { modalResult_ = result; }
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const { return controls_.at(index); }
@@ -74,8 +72,6 @@ class TForm : public TComponent {
     TControl* ActiveControl() const;
 
     void SetOnCreate(TNotifyEvent e) { onCreate_ = std::move(e); }
-    void SetOnClose(TCloseEvent e) { onClose_ = std::move(e); }
-    void SetOnKeyDown(TKeyEvent e) { onKeyDown_ = std::move(e); }
 
     bool SetProperty(const std::string& name, const DesignValue& value) override;
     bool SetEvent(const std::string& name, const TEventHandler& handler) override;
