@@ -26,20 +26,20 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
 
 WORD VirtualKeyOf(int qtKey, bool keypad) {
     if (keypad && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
-        return static_cast<WORD>(0x60 + (qtKey - Qt::Key_0));  // VK_NUMPAD0..9
+        return static_cast<WORD>(VK_NUMPAD0 + (qtKey - Qt::Key_0));
     }
     if (keypad) {
         switch (qtKey) {
             case Qt::Key_Asterisk:
-                return 0x6A;
+                return VK_MULTIPLY;
             case Qt::Key_Plus:
-                return 0x6B;
+                return VK_ADD;
             case Qt::Key_Minus:
-                return 0x6D;
+                return VK_SUBTRACT;
             case Qt::Key_Period:
-                return 0x6E;
+                return VK_DECIMAL;
             case Qt::Key_Slash:
-                return 0x6F;
+                return VK_DIVIDE;
             default:
                 break;
         }
@@ -65,71 +65,71 @@ WORD VirtualKeyOf(int qtKey, bool keypad) {
         {Qt::Key_Control, VK_CONTROL},
         {Qt::Key_Alt, VK_MENU},
         {Qt::Key_AltGr, VK_MENU},  // the right Alt key
-        {Qt::Key_Pause, 0x13},
-        {Qt::Key_CapsLock, 0x14},
+        {Qt::Key_Pause, VK_PAUSE},
+        {Qt::Key_CapsLock, VK_CAPITAL},
         {Qt::Key_Escape, VK_ESCAPE},
         {Qt::Key_Space, VK_SPACE},
-        {Qt::Key_PageUp, 0x21},
-        {Qt::Key_PageDown, 0x22},
-        {Qt::Key_End, 0x23},
-        {Qt::Key_Home, 0x24},
+        {Qt::Key_PageUp, VK_PRIOR},
+        {Qt::Key_PageDown, VK_NEXT},
+        {Qt::Key_End, VK_END},
+        {Qt::Key_Home, VK_HOME},
         {Qt::Key_Left, VK_LEFT},
         {Qt::Key_Up, VK_UP},
         {Qt::Key_Right, VK_RIGHT},
         {Qt::Key_Down, VK_DOWN},
-        {Qt::Key_Print, 0x2C},
-        {Qt::Key_Insert, 0x2D},
+        {Qt::Key_Print, VK_SNAPSHOT},
+        {Qt::Key_Insert, VK_INSERT},
         {Qt::Key_Delete, VK_DELETE},
-        {Qt::Key_Meta, 0x5B},
-        {Qt::Key_Super_L, 0x5B},
-        {Qt::Key_Super_R, 0x5C},
-        {Qt::Key_Menu, 0x5D},
-        {Qt::Key_Sleep, 0x5F},
+        {Qt::Key_Meta, VK_LWIN},
+        {Qt::Key_Super_L, VK_LWIN},
+        {Qt::Key_Super_R, VK_RWIN},
+        {Qt::Key_Menu, VK_APPS},
+        {Qt::Key_Sleep, VK_SLEEP},
         {Qt::Key_Asterisk, '8'},
-        {Qt::Key_Plus, 0xBB},
-        {Qt::Key_NumLock, 0x90},
-        {Qt::Key_ScrollLock, 0x91},
+        {Qt::Key_Plus, VK_OEM_PLUS},
+        {Qt::Key_NumLock, VK_NUMLOCK},
+        {Qt::Key_ScrollLock, VK_SCROLL},
         // The browser, media and launch keys.
-        {Qt::Key_Back, 0xA6},
-        {Qt::Key_Forward, 0xA7},
-        {Qt::Key_Refresh, 0xA8},
-        {Qt::Key_Stop, 0xA9},
-        {Qt::Key_Search, 0xAA},
-        {Qt::Key_Favorites, 0xAB},
-        {Qt::Key_HomePage, 0xAC},
-        {Qt::Key_VolumeMute, 0xAD},
-        {Qt::Key_VolumeDown, 0xAE},
-        {Qt::Key_VolumeUp, 0xAF},
-        {Qt::Key_MediaNext, 0xB0},
-        {Qt::Key_MediaPrevious, 0xB1},
-        {Qt::Key_MediaStop, 0xB2},
-        {Qt::Key_MediaPlay, 0xB3},
-        {Qt::Key_MediaTogglePlayPause, 0xB3},
-        {Qt::Key_LaunchMail, 0xB4},
-        {Qt::Key_LaunchMedia, 0xB5},
-        {Qt::Key_Launch0, 0xB6},
-        {Qt::Key_Launch1, 0xB7},
-        {Qt::Key_Semicolon, 0xBA},
-        {Qt::Key_Colon, 0xBA},
-        {Qt::Key_Equal, 0xBB},
-        {Qt::Key_Comma, 0xBC},
-        {Qt::Key_Less, 0xBC},
-        {Qt::Key_Minus, 0xBD},
-        {Qt::Key_Underscore, 0xBD},
-        {Qt::Key_Period, 0xBE},
-        {Qt::Key_Greater, 0xBE},
-        {Qt::Key_Slash, 0xBF},
-        {Qt::Key_Question, 0xBF},
-        {Qt::Key_QuoteLeft, 0xC0},
-        {Qt::Key_AsciiTilde, 0xC0},
-        {Qt::Key_BracketLeft, 0xDB},
-        {Qt::Key_BraceLeft, 0xDB},
-        {Qt::Key_Backslash, 0xDC},
-        {Qt::Key_Bar, 0xDC},
-        {Qt::Key_BracketRight, 0xDD},
-        {Qt::Key_BraceRight, 0xDD},
-        {Qt::Key_Apostrophe, 0xDE},
-        {Qt::Key_QuoteDbl, 0xDE},
+        {Qt::Key_Back, VK_BROWSER_BACK},
+        {Qt::Key_Forward, VK_BROWSER_FORWARD},
+        {Qt::Key_Refresh, VK_BROWSER_REFRESH},
+        {Qt::Key_Stop, VK_BROWSER_STOP},
+        {Qt::Key_Search, VK_BROWSER_SEARCH},
+        {Qt::Key_Favorites, VK_BROWSER_FAVORITES},
+        {Qt::Key_HomePage, VK_BROWSER_HOME},
+        {Qt::Key_VolumeMute, VK_VOLUME_MUTE},
+        {Qt::Key_VolumeDown, VK_VOLUME_DOWN},
+        {Qt::Key_VolumeUp, VK_VOLUME_UP},
+        {Qt::Key_MediaNext, VK_MEDIA_NEXT_TRACK},
+        {Qt::Key_MediaPrevious, VK_MEDIA_PREV_TRACK},
+        {Qt::Key_MediaStop, VK_MEDIA_STOP},
+        {Qt::Key_MediaPlay, VK_MEDIA_PLAY_PAUSE},
+        {Qt::Key_MediaTogglePlayPause, VK_MEDIA_PLAY_PAUSE},
+        {Qt::Key_LaunchMail, VK_LAUNCH_MAIL},
+        {Qt::Key_LaunchMedia, VK_LAUNCH_MEDIA_SELECT},
+        {Qt::Key_Launch0, VK_LAUNCH_APP1},
+        {Qt::Key_Launch1, VK_LAUNCH_APP2},
+        {Qt::Key_Semicolon, VK_OEM_1},
+        {Qt::Key_Colon, VK_OEM_1},
+        {Qt::Key_Equal, VK_OEM_PLUS},
+        {Qt::Key_Comma, VK_OEM_COMMA},
+        {Qt::Key_Less, VK_OEM_COMMA},
+        {Qt::Key_Minus, VK_OEM_MINUS},
+        {Qt::Key_Underscore, VK_OEM_MINUS},
+        {Qt::Key_Period, VK_OEM_PERIOD},
+        {Qt::Key_Greater, VK_OEM_PERIOD},
+        {Qt::Key_Slash, VK_OEM_2},
+        {Qt::Key_Question, VK_OEM_2},
+        {Qt::Key_QuoteLeft, VK_OEM_3},
+        {Qt::Key_AsciiTilde, VK_OEM_3},
+        {Qt::Key_BracketLeft, VK_OEM_4},
+        {Qt::Key_BraceLeft, VK_OEM_4},
+        {Qt::Key_Backslash, VK_OEM_5},
+        {Qt::Key_Bar, VK_OEM_5},
+        {Qt::Key_BracketRight, VK_OEM_6},
+        {Qt::Key_BraceRight, VK_OEM_6},
+        {Qt::Key_Apostrophe, VK_OEM_7},
+        {Qt::Key_QuoteDbl, VK_OEM_7},
         // The shifted digit row, as on a US layout.
         {Qt::Key_Exclam, '1'},
         {Qt::Key_At, '2'},

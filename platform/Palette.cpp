@@ -10,15 +10,17 @@
 namespace {
 
 QPalette::ColorRole RoleOf(TColor color) {
-    switch (static_cast<std::uint32_t>(color) & ~SystemColorFlag) {
-        case 5u:
+    switch (color) {
+        case clWindow:
             return QPalette::Base;
-        case 15u:
+        case clBtnFace:
             return QPalette::Button;
-        case 16u:
+        case clBtnShadow:
             return QPalette::Dark;
-        case 20u:
+        case clBtnHighlight:
             return QPalette::Light;
+        default:
+            break;
     }
     assert(false && "unknown system colour");
     return QPalette::Button;
