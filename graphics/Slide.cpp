@@ -11,7 +11,7 @@ namespace graphics {
 namespace {
 
 // How a move in one direction is drawn.
-struct Way {
+struct SlideGeometry {
     int stripWidth;
     int stripHeight;
     // The strip's top-left cell, relative to the moving tile's cell: the tile's own
@@ -23,7 +23,7 @@ struct Way {
     int step;       // +1 or -1 a frame, until the offset leaves 0..32
 };
 
-constexpr Way WayOf(core::Direction direction) {
+constexpr SlideGeometry GeometryOf(core::Direction direction) {
     switch (direction) {
         case core::Direction::Down:
             return {TileSize, 2 * TileSize, 0, 0, true, 0, +1};
@@ -46,14 +46,14 @@ struct Strip {
 
 // One frame at offset d: the strip := the backdrop under it, the tile into the strip at
 // offset d, the strip onto the play area, and the frame presented.
-void DrawFrame(const Way& way, const Scene& scene, const Strip& strip, const TBitmap* tileBmp,
-               int d) {
+void DrawFrame(const SlideGeometry& geometry, const Scene& scene, const Strip& strip,
+               const TBitmap* tileBmp, int d) {
     TCanvas* canvas = strip.bitmap->Canvas();
     const TRect r(0, 0, strip.bitmap->Width(), strip.bitmap->Height());
     const TRect s(strip.x0, strip.y0, strip.x0 + strip.bitmap->Width(),
                   strip.y0 + strip.bitmap->Height());
     canvas->CopyRect(r, scene.BackBmp->Canvas(), s);
-    canvas->Draw(way.vertical ? 0 : d, way.vertical ? d : 0, tileBmp);
+    canvas->Draw(geometry.vertical ? 0 : d, geometry.vertical ? d : 0, tileBmp);
     scene.Area.Canvas->Draw(strip.x0, strip.y0, strip.bitmap);
     scene.Area.Present();
 }
@@ -62,24 +62,24 @@ void DrawFrame(const Way& way, const Scene& scene, const Strip& strip, const TBi
 
 void Slide(core::Direction direction, const Scene& scene, const core::Grid& board, int column,
            int row, int smoothMode) {
-    const Way way = WayOf(direction);
+    const SlideGeometry geometry = GeometryOf(direction);
     auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetWidth(way.stripWidth);
-    bitmap->SetHeight(way.stripHeight);
+    bitmap->SetWidth(geometry.stripWidth);
+    bitmap->SetHeight(geometry.stripHeight);
     const int tile = board[column][row];
     assert(tile >= 1 && tile <= 15);
     const TBitmap* tileBmp = (*scene.TileBmp)[tile].get();
-    const Strip strip{bitmap.get(), (column - 1 + way.stripColumn) * TileSize,
-                      (row - 1 + way.stripRow) * TileSize};
+    const Strip strip{bitmap.get(), (column - 1 + geometry.stripColumn) * TileSize,
+                      (row - 1 + geometry.stripRow) * TileSize};
 
-    const int lastD = TileSize - way.firstD;
-    int d = way.firstD;
+    const int lastD = TileSize - geometry.firstD;
+    int d = geometry.firstD;
     if (smoothMode == 0) {
         d = lastD;  // rapid: the last frame only
     }
     while (d >= 0 && d <= TileSize) {
-        DrawFrame(way, scene, strip, tileBmp, d);
-        d += way.step;
+        DrawFrame(geometry, scene, strip, tileBmp, d);
+        d += geometry.step;
     }
 }
 

@@ -50,7 +50,7 @@ TImage::TImage(TComponent* Owner) : TControl(Owner) {
 TImage::~TImage() = default;
 
 TCanvas* TImage::Canvas() {
-    if (Held() == nullptr) {
+    if (LoadedBitmap() == nullptr) {
         bitmap_ = std::make_unique<TBitmap>();
         bitmap_->SetSize(Width(), Height());
     }
@@ -88,7 +88,7 @@ void TImage::LoadFromFile(const std::string& path) {
     Widget()->update();
 }
 
-TBitmap* TImage::Held() const {
+TBitmap* TImage::LoadedBitmap() const {
     if (!stored_.empty()) {
         auto bitmap = std::make_unique<TBitmap>();
         [[maybe_unused]] const std::string wrong = ReadBmp(stored_, *bitmap);
@@ -101,7 +101,7 @@ TBitmap* TImage::Held() const {
 
 void TImage::Refresh() {
     ++refreshCount_;
-    if (Held() == nullptr) {
+    if (LoadedBitmap() == nullptr) {
         return;
     }
     PresentFrame(Widget());

@@ -30,8 +30,8 @@ class TImage : public TControl {
     TCanvas* Canvas();
 
     // The held bitmap, or nullptr while there is none.
-    TBitmap* Picture() { return Held(); }
-    const TBitmap* Picture() const { return Held(); }
+    TBitmap* Picture() { return LoadedBitmap(); }
+    const TBitmap* Picture() const { return LoadedBitmap(); }
 
     // Replaces the held bitmap by the stored picture at `path`: a file, or a Qt resource
     // (":/pictures/picture1.bmp"), in the Windows bitmap format (ReadBmp in
@@ -60,7 +60,7 @@ class TImage : public TControl {
 
   private:
     // The bitmap, once the stored picture waiting to be read (if any) is read into it.
-    TBitmap* Held() const;
+    TBitmap* LoadedBitmap() const;
 
     mutable std::unique_ptr<TBitmap> bitmap_;
     // A checked picture file not yet read: the bytes of a resource compiled into the
