@@ -17,8 +17,8 @@
 #include "platform/Application.h"
 #include "platform/Entry.h"
 #include "platform/Present.h"
-#include "tests/ui/FormInternals.h"
 #include "tests/ui/SoakDriver.h"
+#include "tests/ui/TForm1Inspector.h"
 
 namespace {
 

@@ -244,7 +244,7 @@ TEST_F(CommandsTest, TheSampleAboutTheSolveButtonResetAndExit) {
         return !game_.Status(dontTouch).Empty();
     })) << "the double-click showed no message";
     dontTouch = Shot("dont-touch");
-    const TextPrint dontTouchText = game_.Status(dontTouch);
+    const TextFingerprint dontTouchText = game_.Status(dontTouch);
     ExpectBoard(dontTouch, "dont-touch", 5, false);
 
     // While About is open, a click on RESET, an arrow key and the game window's close
@@ -270,7 +270,7 @@ TEST_F(CommandsTest, TheSampleAboutTheSolveButtonResetAndExit) {
     X().Key("space");
     const QImage solved = Shot("solved", &afterAbout);
     ExpectBoard(solved, "solved", 5, true);
-    const TextPrint done = game_.Status(solved);
+    const TextFingerprint done = game_.Status(solved);
     EXPECT_FALSE(done.Empty()) << "no message after solving";
     EXPECT_FALSE(done == dontTouchText)
         << "the status line did not change from the double-click's message ("

@@ -75,7 +75,7 @@ TEST_P(ShiftStates, NameTheKeysAndButtonsHeld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Held, ShiftStates,
+    KeysAndButtonsHeld, ShiftStates,
     ::testing::Values(
         ShiftCase{Qt::NoModifier, Qt::NoButton, {}},
         ShiftCase{Qt::ShiftModifier, Qt::NoButton, {ssShift}},

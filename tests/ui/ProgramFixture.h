@@ -17,7 +17,7 @@
 #include "platform/Design.h"
 #include "platform/Entry.h"
 #include "tests/support/AppFixture.h"
-#include "tests/ui/FormInternals.h"
+#include "tests/ui/TForm1Inspector.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 

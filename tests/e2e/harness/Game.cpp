@@ -102,7 +102,7 @@ std::string Game::SampleProblems(const QImage& shot, const QImage& picture) cons
     return e2e::SampleProblems(shot, layout_.sample.topLeft(), picture);
 }
 
-TextPrint Game::Status(const QImage& shot) const {
+TextFingerprint Game::Status(const QImage& shot) const {
     return ReadText(shot.copy(layout_.status));
 }
 

@@ -64,7 +64,7 @@ class Game {
     Cells Board(const QImage& shot, const QImage& picture) const;
     std::string BoardProblems(const QImage& shot, const QImage& picture, bool whole) const;
     std::string SampleProblems(const QImage& shot, const QImage& picture) const;
-    TextPrint Status(const QImage& shot) const;
+    TextFingerprint Status(const QImage& shot) const;
 
     // The exit code once the game has ended (at most `limit`; then it is killed and the
     // answer is nullopt).

@@ -211,7 +211,7 @@ std::vector<MenuBarItem> ReadMenuBar(const QImage& bar) {
 // ---------------------------------------------------------------------------------
 // The status bar
 
-TextPrint ReadText(const QImage& band) {
+TextFingerprint ReadText(const QImage& band) {
     // Dark: at most 45 % grey, which the bar's face and its bevel's shadow are not.
     constexpr int kDark = 115;
     auto dark = [&](int x, int y) { return Grey(band.pixel(x, y)) <= kDark; };
@@ -223,7 +223,7 @@ TextPrint ReadText(const QImage& band) {
             }
         }
     }
-    TextPrint print{box, 0};
+    TextFingerprint fingerprint{box, 0};
     // FNV-1a over the dark pattern inside the box.
     unsigned long long hash = 1469598103934665603ULL;
     for (int y = box.top(); !box.isEmpty() && y <= box.bottom(); ++y) {
@@ -231,11 +231,11 @@ TextPrint ReadText(const QImage& band) {
             hash = (hash ^ (dark(x, y) ? 1U : 0U)) * 1099511628211ULL;
         }
     }
-    print.hash = box.isEmpty() ? 0 : hash;
-    return print;
+    fingerprint.hash = box.isEmpty() ? 0 : hash;
+    return fingerprint;
 }
 
-std::string TextPrint::ToString() const {
+std::string TextFingerprint::ToString() const {
     if (Empty()) {
         return "no text";
     }

@@ -80,13 +80,15 @@ std::vector<MenuBarItem> ReadMenuBar(const QImage& bar);
 // A fingerprint of a text: the box of its dark pixels and a hash of their pattern.
 // Two screenshots showing the same text give the same fingerprint; no text gives an
 // empty one.
-struct TextPrint {
+struct TextFingerprint {
     QRect box;
     unsigned long long hash = 0;
     bool Empty() const { return box.isEmpty(); }
-    bool operator==(const TextPrint& other) const { return box == other.box && hash == other.hash; }
+    bool operator==(const TextFingerprint& other) const {
+        return box == other.box && hash == other.hash;
+    }
     std::string ToString() const;
 };
-TextPrint ReadText(const QImage& band);
+TextFingerprint ReadText(const QImage& band);
 
 }  // namespace e2e
