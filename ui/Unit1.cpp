@@ -392,12 +392,12 @@ void TForm1::MM_KReverse(TObject*) {
     KeyMode = 1;
 }
 
-// The board, Completed and the status line stay: the game goes on in the same
-// arrangement with the new picture's tiles.
 std::array<TMenuItem*, graphics::PictureCount> TForm1::PictureItems() const {
     return {Image11, Image21, Image31, Image41, Image51};
 }
 
+// The board, Completed and the status line stay: the game goes on in the same
+// arrangement with the new picture's tiles.
 void TForm1::ChoosePicture(int number) {
     const auto items = PictureItems();
     for (int n = 1; n <= graphics::PictureCount; ++n) {

@@ -103,7 +103,7 @@ class TForm1 : public TForm {
     void ShowCompleted(bool announce);
     // The five picture items, picture 1's first.
     std::array<TMenuItem*, graphics::PictureCount> PictureItems() const;
-    // The picture items: the five marks, PictureNo, the redraw.
+    // What a picture item does: only its own item marked, PictureNo := number, the redraw.
     void ChoosePicture(int number);
 
     friend struct TForm1Inspector;  // tests read the members below
