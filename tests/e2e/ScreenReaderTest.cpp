@@ -260,7 +260,9 @@ const Case kCases[] = {
      [](Heard& h) {
          // Left until the empty cell is in the last column, then once more.
          const int blank = *BlankOf(h.Board());
-         h.Keys(Lines(static_cast<std::size_t>(3 - blank % 4), "Left"));
+         if (blank % 4 < 3) {
+             h.Keys(Lines(static_cast<std::size_t>(3 - blank % 4), "Left"));
+         }
          ASSERT_EQ(*BlankOf(h.Board()) % 4, 3);
          const Lines said = h.Keys({"Left"});
          EXPECT_EQ(Normalised(said), Normalised({Notification("No tile can move that way")}))
