@@ -260,8 +260,9 @@ end
         ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
         TControl* control = std::string(name) == "Edit1" ? static_cast<TControl*>(form->Edit1)
                                                          : static_cast<TControl*>(form->Memo1);
+        // On X11 the focus reaches the control once the X server has given the window its own.
         control->SetFocus();
-        ASSERT_TRUE(control->Focused()) << name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control->Focused(); })) << name;
         ASSERT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0) << name;
         form.reset();
         EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flashTime) << name;
