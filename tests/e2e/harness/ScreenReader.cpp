@@ -47,7 +47,7 @@ void Write(const fs::path& file, const std::string& text) {
 void Stop(std::unique_ptr<Process>& process) {
     if (process) {
         process->Signal(SIGTERM);
-        process->ExitWithin(std::chrono::seconds(5));
+        process->ExitWithin(Scaled(std::chrono::seconds(5)));
         process.reset();
     }
 }
@@ -149,7 +149,8 @@ AddVoice "en" "MALE1" "default"
     bus.environment = environment;
     bus.stderrFile = folder_ + "/dbus.txt";
     bus_ = std::make_unique<Process>(bus);
-    if (!PollUntil(std::chrono::seconds(10), [&] { return fs::exists(runtime_ + "/bus"); })) {
+    if (!PollUntil(Scaled(std::chrono::seconds(10)),
+                   [&] { return fs::exists(runtime_ + "/bus"); })) {
         throw std::runtime_error("the session bus did not start: " + bus_->Stderr());
     }
 
@@ -159,7 +160,7 @@ AddVoice "en" "MALE1" "default"
     dispatcher.stderrFile = folder_ + "/speechd/stderr.txt";
     speech_ = std::make_unique<Process>(dispatcher);
     const std::string socket = runtime_ + "/run/speech-dispatcher/speechd.sock";
-    if (!PollUntil(std::chrono::seconds(10), [&] { return fs::exists(socket); })) {
+    if (!PollUntil(Scaled(std::chrono::seconds(10)), [&] { return fs::exists(socket); })) {
         throw std::runtime_error("speech-dispatcher did not start: " + speech_->Stderr());
     }
 
@@ -183,7 +184,7 @@ AddVoice "en" "MALE1" "default"
             return ReadFile(debug).find("Screen reader on.") != std::string::npos ||
                    !orca_->Running();
         };
-        if (PollUntil(std::chrono::seconds(20), onOrEnded) && orca_->Running()) {
+        if (PollUntil(Scaled(std::chrono::seconds(20)), onOrEnded) && orca_->Running()) {
             return;
         }
         const std::string said = ReadFile(folder_ + "/orca-stdout.txt") + orca_->Stderr();
@@ -269,7 +270,7 @@ std::string ScreenReader::PressCell(const std::string& program, const std::strin
     press.environment = Common();
     press.stdoutFile = folder_ + "/press.txt";
     press.stderrFile = folder_ + "/press-stderr.txt";
-    if (RunToExit(press, std::chrono::seconds(10)) != 0) {
+    if (RunToExit(press, Scaled(std::chrono::seconds(10))) != 0) {
         return {};
     }
     std::string name = ReadFile(press.stdoutFile);

@@ -34,8 +34,8 @@ std::vector<std::string> Normalised(const std::vector<std::string>& utterances);
 class ScreenReader {
   public:
     // Starts the bus, speech-dispatcher and Orca for `session`, and waits for Orca to say
-    // "Screen reader on." (20 s). The logs and speech.txt go to `folder`. Throws
-    // std::runtime_error when any of them does not come up.
+    // "Screen reader on." (20 s, stretched on a busy machine). The logs and speech.txt go
+    // to `folder`. Throws std::runtime_error when any of them does not come up.
     ScreenReader(XSession& session, const std::string& folder);
     // Stops Orca, speech-dispatcher and the bus.
     ~ScreenReader();
