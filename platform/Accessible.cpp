@@ -1,11 +1,13 @@
 // platform: the accessibility objects of the class library: an image control's cells, a
-// form's announcer, and the filter that keeps quiet controls off the accessibility bus.
+// form's announcer, labels read as text, and the filter that keeps quiet controls off the
+// accessibility bus.
 #include "platform/Accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -261,6 +263,67 @@ class AnnouncerInterface : public QAccessibleObject {
 };
 
 // ---------------------------------------------------------------------------------
+// Labels read as text
+
+// Held by a label as a child object: the mark of a label that screen readers read as text.
+class ReadableText : public QObject {
+  public:
+    explicit ReadableText(QLabel* label) : QObject(label) {}
+};
+
+bool IsReadableAsText(const QObject* object) {
+    return std::any_of(
+        object->children().begin(), object->children().end(),
+        [](const QObject* child) { return dynamic_cast<const ReadableText*>(child) != nullptr; });
+}
+
+// A label of plain text, named by its text as Qt names a label, and offering that text
+// through a text interface without a caret or a selection.
+class LabelText : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit LabelText(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Label()->accessibleName().isEmpty()) {
+            return Label()->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(int startOffset, int endOffset) const override {
+        return Label()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Label()->text().size()); }
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
+
+  private:
+    QLabel* Label() const { return static_cast<QLabel*>(widget()); }
+};
+
+// ---------------------------------------------------------------------------------
 // Quiet controls
 
 std::vector<QPointer<QWidget>> quietWidgets;
@@ -317,6 +380,9 @@ QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
     }
     if (object->isWidgetType() && SourceOf(object) != nullptr) {
         return new CellList(static_cast<QWidget*>(object));
+    }
+    if (auto* label = qobject_cast<QLabel*>(object); label != nullptr && IsReadableAsText(label)) {
+        return new LabelText(label);
     }
     return nullptr;
 }
@@ -387,9 +453,23 @@ void Announce(TForm* form, const std::string& text) {
     if (announcer == nullptr) {
         announcer = new Announcer(window);
     }
-    announcer->text = ToQString(text);
+    // A new text is a new name, and screen readers are told of it before the show: one
+    // that keeps the names it has read (Orca 48) would say the earlier sentence again.
+    QString name = ToQString(text);
+    if (name != announcer->text) {
+        announcer->text = std::move(name);
+        QAccessibleEvent named(announcer, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
     QAccessibleEvent event(announcer, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
+}
+
+void ReadableAsText(QLabel* label) {
+    InstallFactory();
+    if (!IsReadableAsText(label)) {
+        new ReadableText(label);
+    }
 }
 
 void QuietTowardScreenReaders(TControl* control) {

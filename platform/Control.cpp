@@ -193,6 +193,13 @@ TControl::~TControl() {
     if (parent_ != nullptr) {
         parent_->RemoveControl(this);
     }
+    // The widget gives up the focus while it is still whole. Qt takes the focus from a
+    // widget in QWidget's own destructor, when the widget's class is already gone; what
+    // the focus-out sets off there (an unseen caret's blink interval given back, which
+    // the editors of Qt 6.8 follow at once) would reach the half-destroyed editor.
+    if (widget_ != nullptr) {
+        widget_->clearFocus();
+    }
     delete widget_;
     delete peer_;
 }

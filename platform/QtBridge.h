@@ -17,3 +17,8 @@ inline std::string FromQString(const QString& s) {
 }
 
 QFont ToQFont(const TFont& font);
+
+class QLabel;
+// Screen readers read the label's text through a text interface as well as by its name:
+// some read the labels of a status bar only through their text (Accessible.cpp).
+void ReadableAsText(QLabel* label);

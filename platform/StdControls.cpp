@@ -549,6 +549,7 @@ bool TMemo::SetProperty(const std::string& name, const DesignValue& value) {
 TStatusBar::TStatusBar(TComponent* Owner) : TControl(Owner), label_(new QLabel) {
     auto* bar = new QStatusBar;
     label_->setTextFormat(Qt::PlainText);
+    ReadableAsText(label_);
     bar->addWidget(label_, 1);
     SetWidget(bar);
     SetSizeGrip(true);

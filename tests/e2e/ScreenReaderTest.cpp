@@ -2,6 +2,8 @@
 // starts its own X server, session bus, speech-dispatcher, Orca and game, does what a
 // player does (keys, Orca's own commands, a press through the cell's action), and checks
 // the lines Orca spoke, one per utterance, against what the board on the screen shows.
+// The lines expected are Orca 43's; both sides are compared normalised (Normalised), in
+// the form Orca's releases share.
 #include <algorithm>
 #include <functional>
 #include <queue>
@@ -148,15 +150,20 @@ class Heard {
 
     Cells Board(int picture = 1) { return game_.Board(game_.Still(), Picture(picture)); }
 
-    // Presses keys and returns what Orca said after them: it waits for a first utterance
-    // (8 s), then until Orca has been quiet for `quiet`.
+    // Presses keys and returns what Orca said after them (SaidAfter).
     Lines Keys(const Lines& keys,
                std::chrono::milliseconds quiet = std::chrono::milliseconds(700)) {
         const std::size_t mark = reader_.Mark();
         for (const std::string& key : keys) {
             game_.X().Key(key);
         }
-        PollUntil(seconds(8), [&] { return reader_.Mark() > mark; });
+        return SaidAfter(mark, quiet);
+    }
+    // What Orca said after `mark`, once it has said something (30 s, stretched on a busy
+    // machine) and then gone idle for `quiet`.
+    Lines SaidAfter(std::size_t mark,
+                    std::chrono::milliseconds quiet = std::chrono::milliseconds(700)) {
+        PollUntil(Scaled(seconds(30)), [&] { return reader_.Mark() > mark; });
         return reader_.SpokenAfter(mark, quiet);
     }
     Lines SayOne(const std::string& key) { return Keys({key}, std::chrono::milliseconds(300)); }
@@ -179,18 +186,19 @@ class Heard {
         const auto windows = [this] { return game_.X().WindowsOfClass("varrowin").size(); };
         const std::size_t closed = windows();
         game_.ClickMenu(1);
-        ASSERT_TRUE(PollUntil(seconds(5), [&] { return windows() > closed; }))
+        ASSERT_TRUE(PollUntil(Scaled(seconds(5)), [&] { return windows() > closed; }))
             << "the Settings drop-down did not open";
         for (int i = 0; i < downs; ++i) {
             game_.X().Key("Down");
         }
         const std::size_t mark = reader_.Mark();
         game_.X().Key("Return");
-        ASSERT_TRUE(PollUntil(seconds(5), [&] { return windows() == closed; }))
+        ASSERT_TRUE(PollUntil(Scaled(seconds(5)), [&] { return windows() == closed; }))
             << "the Settings drop-down did not close";
-        // Orca echoes the key; what follows is not mixed with it.
+        // Orca echoes the key, then tells of the focus back in the log (Orca 48 tells of
+        // the items passed on the way too, late): what follows is not mixed with it.
         reader_.WaitFor(mark, "return");
-        reader_.SpokenAfter(mark, std::chrono::milliseconds(300));
+        reader_.SpokenAfter(mark);
     }
 
   private:
@@ -226,31 +234,39 @@ struct Case {
 const Case kCases[] = {
     {"WindowOpening",
      [](Heard& h) {
-         EXPECT_EQ(h.Opening(),
-                   (Lines{"Screen reader on.", "Varrowin frame.", "Log text.", "Memo1."}));
+         EXPECT_EQ(Normalised(h.Opening()),
+                   Normalised({"Screen reader on.", "Varrowin frame.", "Log text.", "Memo1."}))
+             << testing::PrintToString(h.Opening());
      }},
     {"FlatReviewReadsTheFourRows",
      [](Heard& h) {
          Lines expected{"Exit Settings", "RESET"};
          const Lines rows = RowsOf(h.Board());
          expected.insert(expected.end(), rows.begin(), rows.end());
-         EXPECT_EQ(h.ReviewBoard(), expected);
+         const Lines said = h.ReviewBoard();
+         EXPECT_EQ(Normalised(said), Normalised(expected)) << testing::PrintToString(said);
      }},
     {"AnArrowThatMovesATileIsOneSentence",
      [](Heard& h) {
          const Cells before = h.Board();
          const int blank = *BlankOf(before);
          const Step& step = MovingStep(blank);
-         EXPECT_EQ(h.Keys({step.key}), (Lines{Notification(Moved(before, blank, step))}));
+         const Lines said = h.Keys({step.key});
+         EXPECT_EQ(Normalised(said), Normalised({Notification(Moved(before, blank, step))}))
+             << testing::PrintToString(said);
          EXPECT_EQ(BlankOf(h.Board()), blank + step.dx + step.dy * 4);
      }},
     {"AnArrowAtTheBorder",
      [](Heard& h) {
          // Left until the empty cell is in the last column, then once more.
          const int blank = *BlankOf(h.Board());
-         h.Keys(Lines(static_cast<std::size_t>(3 - blank % 4), "Left"));
+         if (blank % 4 < 3) {
+             h.Keys(Lines(static_cast<std::size_t>(3 - blank % 4), "Left"));
+         }
          ASSERT_EQ(*BlankOf(h.Board()) % 4, 3);
-         EXPECT_EQ(h.Keys({"Left"}), (Lines{Notification("No tile can move that way")}));
+         const Lines said = h.Keys({"Left"});
+         EXPECT_EQ(Normalised(said), Normalised({Notification("No tile can move that way")}))
+             << testing::PrintToString(said);
      }},
     {"APressThroughTheCellsAction",
      [](Heard& h) {
@@ -260,14 +276,18 @@ const Case kCases[] = {
          const int from = blank + step.dx;
          const std::size_t mark = h.reader().Mark();
          EXPECT_EQ(h.reader().PressCell("varrowin", "Puzzle", from), CellName(before, from));
-         EXPECT_EQ(h.reader().SpokenAfter(mark), (Lines{Notification(Moved(before, blank, step))}));
+         const Lines said = h.SaidAfter(mark);
+         EXPECT_EQ(Normalised(said), Normalised({Notification(Moved(before, blank, step))}))
+             << testing::PrintToString(said);
          EXPECT_EQ(BlankOf(h.Board()), from);
      }},
     {"Reset",
      [](Heard& h) {
          const std::size_t mark = h.reader().Mark();
          h.game().ClickAt(h.game().Layout().reset.center());
-         EXPECT_EQ(h.reader().SpokenAfter(mark), (Lines{Notification("New puzzle")}));
+         const Lines said = h.SaidAfter(mark);
+         EXPECT_EQ(Normalised(said), Normalised({Notification("New puzzle")}))
+             << testing::PrintToString(said);
      }},
     {"APictureChangeKeepsTheNames",
      [](Heard& h) {
@@ -275,10 +295,11 @@ const Case kCases[] = {
          h.ChooseSetting(6);  // Smooth, Rapid, Key, P01, P02, P03
          ASSERT_FALSE(testing::Test::HasFatalFailure());
          // DrawAll sweeps the new picture's tiles in.
-         ASSERT_TRUE(PollUntil(seconds(5), [&] {
+         ASSERT_TRUE(PollUntil(Scaled(seconds(5)), [&] {
              return h.game().BoardProblems(h.game().Still(), Picture(3), false).empty();
          })) << h.game().BoardProblems(h.game().Still(), Picture(3), false);
-         EXPECT_EQ(h.ReviewBoard(), before);
+         const Lines after = h.ReviewBoard();
+         EXPECT_EQ(Normalised(after), Normalised(before)) << testing::PrintToString(after);
      }},
     {"CompletingByPlay",
      [](Heard& h) {
@@ -296,16 +317,17 @@ const Case kCases[] = {
              std::swap(At(before, blank), At(before, blank + steps[i]->dx + steps[i]->dy * 4));
              h.game().X().Key(steps[i]->key);
          }
-         EXPECT_TRUE(PollUntil(seconds(20), [&] { return h.Board() == before; }))
+         EXPECT_TRUE(PollUntil(Scaled(seconds(60)), [&] { return h.Board() == before; }))
              << Format(h.Board()) << " instead of " << Format(before);
-         h.reader().SpokenAfter(h.reader().Mark(), std::chrono::milliseconds(1500), seconds(30));
-         const std::string done =
-             Notification(Moved(before, *BlankOf(before), *steps.back()) + ". You did it!!");
+         h.reader().SpokenAfter(h.reader().Mark(), std::chrono::milliseconds(1500), seconds(60));
+         const std::string done = Normalised(
+             {Notification(Moved(before, *BlankOf(before), *steps.back()) + ". You did it!!")})[0];
          const std::size_t mark = h.reader().Mark();
          h.game().X().Key(steps.back()->key);
-         EXPECT_TRUE(h.reader().WaitFor(mark, done, seconds(20))) << done;
-         const Lines said = h.reader().SpokenAfter(mark);
-         EXPECT_EQ(said.empty() ? "" : said.back(), done) << testing::PrintToString(said);
+         EXPECT_TRUE(h.reader().WaitFor(mark, done, seconds(60))) << done;
+         const Lines spoken = h.reader().SpokenAfter(mark);
+         const Lines said = Normalised(spoken);
+         EXPECT_EQ(said.empty() ? "" : said.back(), done) << testing::PrintToString(spoken);
          for (const std::string& line : said) {
              EXPECT_EQ(line.rfind("notification Tile ", 0), 0U) << "not an announcement: " << line;
          }
@@ -317,10 +339,11 @@ const Case kCases[] = {
          h.game().X().Click(1, 2);
          // The first press says where the focus is (the window's name, unless the
          // second press comes before it is said), the second reads the status bar.
-         const Lines said = h.Keys({"KP_Insert+KP_Enter", "KP_Insert+KP_Enter"});
-         const Lines status{"statusbar.", "Don't touch!!"};
-         ASSERT_GE(said.size(), status.size()) << testing::PrintToString(said);
-         EXPECT_EQ(Lines(said.end() - 2, said.end()), status) << testing::PrintToString(said);
+         const Lines spoken = h.Keys({"KP_Insert+KP_Enter", "KP_Insert+KP_Enter"});
+         const Lines said = Normalised(spoken);
+         const Lines status = Normalised({"statusbar.", "Don't touch!!"});
+         ASSERT_GE(said.size(), status.size()) << testing::PrintToString(spoken);
+         EXPECT_EQ(Lines(said.end() - 2, said.end()), status) << testing::PrintToString(spoken);
      }},
 };
 

@@ -232,6 +232,43 @@ TEST_F(FormTest, AMemoOutsideTheClientAreaKeepsItsCaretStill) {
     EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
 }
 
+// An unseen edit box destroyed while it holds the focus gives the blink back as it goes,
+// while it is still whole: the other editors, and the dying one itself, follow the change.
+TEST_F(FormTest, AnUnseenEditDestroyedWithTheFocusGivesTheBlinkBack) {
+    const char* const design = R"(object TestForm: TTestForm
+  ClientWidth = 100
+  ClientHeight = 100
+  object Edit1: TEdit
+    Left = 200
+    Width = 80
+    Height = 20
+  end
+  object Memo1: TMemo
+    Left = 200
+    Top = 40
+    Width = 80
+    Height = 40
+  end
+end
+)";
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    ASSERT_GT(flashTime, 0);
+    for (const char* name : {"Edit1", "Memo1"}) {
+        auto form = std::make_unique<TTestForm>(nullptr, design,
+                                                std::vector<std::string>{"Edit1", "Memo1"});
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
+        TControl* control = std::string(name) == "Edit1" ? static_cast<TControl*>(form->Edit1)
+                                                         : static_cast<TControl*>(form->Memo1);
+        // On X11 the focus reaches the control once the X server has given the window its own.
+        control->SetFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control->Focused(); })) << name;
+        ASSERT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0) << name;
+        form.reset();
+        EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flashTime) << name;
+    }
+}
+
 TEST_F(FormTest, TheMemoKeepsTheNewestLines) {
     TStrings* lines = TheForm->Memo1->Lines();
     for (int i = 1; i <= TMemo::MaxLines + 3; ++i) {

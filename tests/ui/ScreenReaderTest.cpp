@@ -259,10 +259,23 @@ TEST_F(ScreenReader, MovesAndCommandsAreAnnouncedAsOneSentenceEach) {
              {"No tile can move that way"}},
             {"a picture", [] { Form1->Image21Click(nullptr); }, {}},
         };
+        // Each sentence is the announcer's name as screen readers were last told it: one
+        // that keeps the names it has read must not say an earlier sentence again.
+        std::string toldName;
         for (const Case& c : cases) {
             heard.clear();
             c.act();
             EXPECT_EQ(Announced(), c.announced) << c.what;
+            for (const Heard& h : heard) {
+                const bool announcer = h.object != nullptr &&
+                                       QAccessible::queryAccessibleInterface(h.object)->role() ==
+                                           QAccessible::Notification;
+                if (announcer && h.type == QAccessible::NameChanged) {
+                    toldName = h.text;
+                } else if (announcer && h.type == QAccessible::ObjectShow) {
+                    EXPECT_EQ(toldName, h.text) << c.what;
+                }
+            }
         }
     });
 }
@@ -287,6 +300,33 @@ TEST_F(ScreenReader, TheLogsTextIsNotHeardButOtherControlsAre) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(log);
         EXPECT_EQ(iface->text(QAccessible::Name), "Log");
         EXPECT_NE(iface->textInterface(), nullptr) << "the text is still there on request";
+    });
+}
+
+// The status line is a label named by its text, and that text is there as text too, for
+// screen readers that read a status bar's labels only so.
+TEST_F(ScreenReader, TheStatusLineIsReadAsText) {
+    With(BlankAt({4, 4}), [] {
+        Form1->Img_sample_DC(nullptr);
+        QAccessibleInterface* bar =
+            QAccessible::queryAccessibleInterface(Form1->StatusBar->Widget());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+        QAccessibleInterface* label = nullptr;
+        for (int i = 0; i < bar->childCount(); ++i) {
+            if (bar->child(i)->role() == QAccessible::StaticText) {
+                label = bar->child(i);
+            }
+        }
+        ASSERT_NE(label, nullptr) << "no label in the status bar";
+        EXPECT_EQ(label->text(QAccessible::Name), "Don't touch!!");
+        QAccessibleTextInterface* text = label->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->characterCount(), 13);
+        EXPECT_EQ(text->text(0, text->characterCount()), "Don't touch!!");
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(text->textAtOffset(6, QAccessible::WordBoundary, &start, &end), "touch");
     });
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,7 +47,7 @@ void Write(const fs::path& file, const std::string& text) {
 void Stop(std::unique_ptr<Process>& process) {
     if (process) {
         process->Signal(SIGTERM);
-        process->ExitWithin(std::chrono::seconds(5));
+        process->ExitWithin(Scaled(std::chrono::seconds(5)));
         process.reset();
     }
 }
@@ -148,7 +149,8 @@ AddVoice "en" "MALE1" "default"
     bus.environment = environment;
     bus.stderrFile = folder_ + "/dbus.txt";
     bus_ = std::make_unique<Process>(bus);
-    if (!PollUntil(std::chrono::seconds(10), [&] { return fs::exists(runtime_ + "/bus"); })) {
+    if (!PollUntil(Scaled(std::chrono::seconds(10)),
+                   [&] { return fs::exists(runtime_ + "/bus"); })) {
         throw std::runtime_error("the session bus did not start: " + bus_->Stderr());
     }
 
@@ -158,7 +160,7 @@ AddVoice "en" "MALE1" "default"
     dispatcher.stderrFile = folder_ + "/speechd/stderr.txt";
     speech_ = std::make_unique<Process>(dispatcher);
     const std::string socket = runtime_ + "/run/speech-dispatcher/speechd.sock";
-    if (!PollUntil(std::chrono::seconds(10), [&] { return fs::exists(socket); })) {
+    if (!PollUntil(Scaled(std::chrono::seconds(10)), [&] { return fs::exists(socket); })) {
         throw std::runtime_error("speech-dispatcher did not start: " + speech_->Stderr());
     }
 
@@ -182,7 +184,7 @@ AddVoice "en" "MALE1" "default"
             return ReadFile(debug).find("Screen reader on.") != std::string::npos ||
                    !orca_->Running();
         };
-        if (PollUntil(std::chrono::seconds(20), onOrEnded) && orca_->Running()) {
+        if (PollUntil(Scaled(std::chrono::seconds(20)), onOrEnded) && orca_->Running()) {
             return;
         }
         const std::string said = ReadFile(folder_ + "/orca-stdout.txt") + orca_->Stderr();
@@ -229,19 +231,29 @@ std::vector<std::string> ScreenReader::Spoken() const {
     return lines;
 }
 
+std::uintmax_t ScreenReader::Activity() const {
+    std::error_code ignored;
+    const std::uintmax_t said = fs::file_size(fs::path(folder_) / "speech.txt", ignored);
+    const std::uintmax_t logged = fs::file_size(fs::path(folder_) / "orca.txt", ignored);
+    return (said == static_cast<std::uintmax_t>(-1) ? 0 : said) +
+           (logged == static_cast<std::uintmax_t>(-1) ? 0 : logged);
+}
+
 std::vector<std::string> ScreenReader::SpokenAfter(std::size_t mark,
                                                    std::chrono::milliseconds quiet,
                                                    std::chrono::milliseconds limit) const {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::size_t count = Spoken().size();
+    const auto deadline = std::chrono::steady_clock::now() + Scaled(limit);
+    std::uintmax_t activity = Activity();
     auto changed = std::chrono::steady_clock::now();
+    auto idleFor = Scaled(quiet);
     while (std::chrono::steady_clock::now() < deadline &&
-           std::chrono::steady_clock::now() - changed < quiet) {
+           std::chrono::steady_clock::now() - changed < idleFor) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const std::size_t now = Spoken().size();
-        if (now != count) {
-            count = now;
+        const std::uintmax_t now = Activity();
+        if (now != activity) {
+            activity = now;
             changed = std::chrono::steady_clock::now();
+            idleFor = Scaled(quiet);
         }
     }
     std::vector<std::string> lines = Spoken();
@@ -258,7 +270,7 @@ std::string ScreenReader::PressCell(const std::string& program, const std::strin
     press.environment = Common();
     press.stdoutFile = folder_ + "/press.txt";
     press.stderrFile = folder_ + "/press-stderr.txt";
-    if (RunToExit(press, std::chrono::seconds(10)) != 0) {
+    if (RunToExit(press, Scaled(std::chrono::seconds(10))) != 0) {
         return {};
     }
     std::string name = ReadFile(press.stdoutFile);
@@ -270,15 +282,52 @@ std::string ScreenReader::PressCell(const std::string& program, const std::strin
 
 bool ScreenReader::WaitFor(std::size_t mark, const std::string& text,
                            std::chrono::milliseconds limit) const {
-    return PollUntil(limit, [&] {
-        const std::vector<std::string> lines = Spoken();
-        for (std::size_t i = mark; i < lines.size(); ++i) {
-            if (lines[i].find(text) != std::string::npos) {
-                return true;
+    const std::vector<std::string> wanted = Normalised({text});
+    const std::string looked = wanted.empty() ? text : wanted.front();
+    return PollUntil(Scaled(limit), [&] {
+        std::vector<std::string> lines = Spoken();
+        lines.erase(lines.begin(),
+                    lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark, lines.size())));
+        const std::vector<std::string> said = Normalised(lines);
+        return std::any_of(said.begin(), said.end(), [&](const std::string& line) {
+            return line.find(looked) != std::string::npos;
+        });
+    });
+}
+
+std::vector<std::string> Normalised(const std::vector<std::string>& utterances) {
+    // Roles that Orca 48 says as an utterance of their own before the object's text.
+    static const std::vector<std::string> kRolesAlone = {"notification"};
+    // Keys whose names Orca echoes as it takes them for a command of its own.
+    static const std::vector<std::string> kKeyEchoes = {"insert"};
+    // Roles that ATK names otherwise than AT-SPI: (ATK's, AT-SPI's).
+    static const std::vector<std::pair<std::string, std::string>> kRoleNames = {
+        {"statusbar", "status bar"}};
+    const auto in = [](const std::vector<std::string>& words, const std::string& line) {
+        return std::find(words.begin(), words.end(), line) != words.end();
+    };
+    std::vector<std::string> lines;
+    bool joinNext = false;
+    for (std::string line : utterances) {
+        if (in(kKeyEchoes, line)) {
+            continue;
+        }
+        if (!line.empty() && line.back() == '.') {
+            line.pop_back();
+        }
+        for (const auto& [atk, atspi] : kRoleNames) {
+            if (line == atk) {
+                line = atspi;
             }
         }
-        return false;
-    });
+        if (joinNext) {
+            lines.back() += " " + line;
+        } else {
+            lines.push_back(line);
+        }
+        joinNext = in(kRolesAlone, line);
+    }
+    return lines;
 }
 
 }  // namespace e2e
