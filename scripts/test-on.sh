@@ -79,12 +79,13 @@ mount --make-rslave "$root/dev"
 mount_in /tmp -t tmpfs -o mode=1777 tmpfs
 
 echo "== copying the checkout into $root/src"
-# A kept system keeps its build folders, so that a second run builds only what changed.
+# A kept system keeps its build folders. Its sources are new files each time, so that
+# a build there never takes an object made from other sources for up to date.
 mkdir -p "$root/src"
 find "$root/src" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf --one-file-system {} +
 (cd "$top" && git ls-files -z --cached --others --exclude-standard |
     xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
-    tar --null -T - -cf -) | tar -xf - -C "$root/src"
+    tar --null -T - -cf -) | tar -xf - --touch -C "$root/src"
 
 if [ $# -eq 0 ]; then
     set -- env CMAKE_ARGS=-DVARROWIN_WERROR=ON scripts/test.sh
