@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DesignValue.h"
+#include "platform/design/DesignValue.h"
 #include "platform/Events.h"
 
 class TComponent : public TObject {

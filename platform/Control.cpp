@@ -93,7 +93,7 @@ bool TFont::SetProperty(const std::string& name, const DesignValue& value) {
         // the same.
         SetColor(value.AsEnum<TColor>({{"clBlack", clBlack}, {"clWhite", clWhite}}));
     } else if (name == "Style") {
-        SetStyle(value.AsSetOf<TFontStyle>({{"fsBold", fsBold},
+        SetStyle(value.AsSetOf<TFontStyles>({{"fsBold", fsBold},
                                             {"fsItalic", fsItalic},
                                             {"fsUnderline", fsUnderline},
                                             {"fsStrikeOut", fsStrikeOut}}));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/DesignValue.h"
+#include "platform/design/DesignValue.h"
 #include "platform/Events.h"
 #include "platform/drawing/Color.h"
 

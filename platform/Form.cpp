@@ -421,7 +421,7 @@ bool TForm::SetProperty(const std::string& name, const DesignValue& value) {
                                                    {"bsSizeable", bsSizeable},
                                                    {"bsDialog", bsDialog}}));
     } else if (name == "BorderIcons") {
-        SetBorderIcons(value.AsSetOf<TBorderIcon>({{"biSystemMenu", biSystemMenu},
+        SetBorderIcons(value.AsSetOf<TBorderIcons>({{"biSystemMenu", biSystemMenu},
                                                    {"biMinimize", biMinimize},
                                                    {"biMaximize", biMaximize},
                                                    {"biHelp", biHelp}}));

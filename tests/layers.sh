@@ -30,6 +30,8 @@ forbid graphics "$qt|ui/|platform/" "includes Qt, ui/ or the widget kit" "platfo
 forbid ui "$qt" "includes Qt"
 forbid platform/drawing "$qt|ui/|graphics/|core/|platform/" \
     "includes Qt, another layer or the widget kit" "platform/drawing/"
+forbid platform/design "$qt|ui/|graphics/|core/|platform/" \
+    "includes Qt, another layer or the widget kit" "platform/design/"
 forbid platform "ui/|graphics/|core/" "includes a layer above it"
 
 # An include without a folder prefix could be found anywhere on the include path: it
