@@ -11,6 +11,7 @@
 #include "platform/Design.h"
 #include "ui/Product.h"
 #include "ui/Unit2.h"
+#include "ui/WindowLayout.h"
 
 TForm1* Form1 = nullptr;
 
@@ -122,14 +123,16 @@ void TForm1::InitView() {
     Image31->SetCaption(PicTitle3);
     Image41->SetCaption(PicTitle4);
     Image51->SetCaption(PicTitle5);
-    IMG_samp->SetWidth(128);
-    IMG_samp->SetHeight(128);
-    IMG_area->SetWidth(128);
-    IMG_area->SetHeight(128);
+    IMG_samp->SetWidth(graphics::BoardSize);
+    IMG_samp->SetHeight(graphics::BoardSize);
+    IMG_area->SetWidth(graphics::BoardSize);
+    IMG_area->SetHeight(graphics::BoardSize);
     graphics::SizeBitmaps(*PictureBmp, *BackBmp);
-    SB_Reset->SetWidth(128);
-    Form1->SetClientWidth(IMG_area->Width() + 2 * IMG_area->Left());
-    Form1->SetClientHeight(IMG_samp->Top() + IMG_samp->Height() + StatusBar->Height() + 4);
+    SB_Reset->SetWidth(graphics::BoardSize);
+    const TClientSize client =
+        GameClientSize(IMG_area->Left(), IMG_samp->Top(), StatusBar->Height());
+    Form1->SetClientWidth(client.width);
+    Form1->SetClientHeight(client.height);
     graphics::FillBackdrop(*BackBmp, IMG_area->Width(), IMG_area->Height());
 }
 
