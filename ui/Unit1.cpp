@@ -9,6 +9,7 @@
 #include "platform/Accessible.h"
 #include "platform/Application.h"
 #include "platform/Design.h"
+#include "ui/PictureTitles.h"
 #include "ui/Product.h"
 #include "ui/Unit2.h"
 #include "ui/WindowLayout.h"
@@ -18,11 +19,11 @@ TForm1* Form1 = nullptr;
 // Built at program start in this order, the titles first; the bitmaps start empty and
 // are sized by InitView and deleted by FormClose. Nothing here reads another file's
 // statics.
-const std::string PicTitle1 = "Tesu";  // menu captions: "&&" shows one "&"
-const std::string PicTitle2 = "Tesu && Obren";
-const std::string PicTitle3 = "Tesu";
-const std::string PicTitle4 = "Salvi && Gondrel";
-const std::string PicTitle5 = "Simple Pattern!!";
+const std::string PicTitle1{PictureTitles[0]};
+const std::string PicTitle2{PictureTitles[1]};
+const std::string PicTitle3{PictureTitles[2]};
+const std::string PicTitle4{PictureTitles[3]};
+const std::string PicTitle5{PictureTitles[4]};
 std::unique_ptr<TBitmap> PictureBmp = std::make_unique<TBitmap>();
 std::unique_ptr<TBitmap> BackBmp = std::make_unique<TBitmap>();
 graphics::TileTable TileBmp;
