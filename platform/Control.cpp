@@ -94,9 +94,9 @@ bool TFont::SetProperty(const std::string& name, const DesignValue& value) {
         SetColor(value.AsEnum<TColor>({{"clBlack", clBlack}, {"clWhite", clWhite}}));
     } else if (name == "Style") {
         SetStyle(value.AsSetOf<TFontStyles>({{"fsBold", fsBold},
-                                            {"fsItalic", fsItalic},
-                                            {"fsUnderline", fsUnderline},
-                                            {"fsStrikeOut", fsStrikeOut}}));
+                                             {"fsItalic", fsItalic},
+                                             {"fsUnderline", fsUnderline},
+                                             {"fsStrikeOut", fsStrikeOut}}));
     } else {
         return false;
     }

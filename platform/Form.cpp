@@ -422,9 +422,9 @@ bool TForm::SetProperty(const std::string& name, const DesignValue& value) {
                                                    {"bsDialog", bsDialog}}));
     } else if (name == "BorderIcons") {
         SetBorderIcons(value.AsSetOf<TBorderIcons>({{"biSystemMenu", biSystemMenu},
-                                                   {"biMinimize", biMinimize},
-                                                   {"biMaximize", biMaximize},
-                                                   {"biHelp", biHelp}}));
+                                                    {"biMinimize", biMinimize},
+                                                    {"biMaximize", biMaximize},
+                                                    {"biHelp", biHelp}}));
     } else if (name == "Position") {
         SetPosition(value.AsEnum<TPosition>(
             {{"poDesigned", poDesigned}, {"poScreenCenter", poScreenCenter}}));
