@@ -2,7 +2,8 @@
 // design/DesignTree.h reads). It creates each component by class name, in file order
 // (which is also the stacking order), sets its properties, stores it in the form's
 // published field of its name and binds each event to the form's handler of that name.
-// Every name and value must resolve; the first one that does not raises an Exception
+// The whole text is read first, so a fault of its syntax is found before any component
+// is made; then every name and value must resolve. The first fault raises an Exception
 // naming the file and the line.
 #pragma once
 

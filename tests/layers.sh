@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The layer rule, for what the compiler cannot see: includes point down only, ui/ ->
 # graphics/ -> core/, with the class library in platform/ beneath ui/, and its drawing
-# kit (platform/drawing/) beneath graphics/ too; Qt (or the X and Wayland libraries) is
-# reached through platform/'s widget kit alone. (The libraries' links keep Qt's headers
+# kit (platform/drawing/) beneath graphics/ too; the design reader (platform/design/)
+# takes the standard library alone; Qt (or the X and Wayland libraries) is reached
+# through platform/'s widget kit alone. (The libraries' links keep Qt's headers
 # out of the other layers' reach; this check also covers includes that would still
 # compile.)
 #   layers.sh <source dir>
