@@ -15,12 +15,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/support/ProcFigures.h"
 #include "harness/Harness.h"
 #include "platform/Present.h"
 
@@ -30,12 +30,6 @@ using std::chrono::milliseconds;
 
 // The frames of one smooth slide: 32 steps and the tile's arrival.
 constexpr int kSlideFrames = 33;
-
-double LoadAverage() {
-    double load = 0;
-    std::ifstream("/proc/loadavg") >> load;
-    return load;
-}
 
 // CPU time of all the program's threads so far, in nanoseconds.
 double CpuNs(int pid) {
@@ -230,7 +224,7 @@ int main(int argc, char** argv) {
     try {
         e2e::XSession session;
         const double paced = PacedIntervalMs(session);
-        std::printf("load %.1f at the start, %d busy threads\n", LoadAverage(), busy);
+        std::printf("load %.1f at the start, %d busy threads\n", bench::LoadAverage(), busy);
         const e2e::GameOptions options = OptionsFor(program, resources);
         {
             e2e::Game game(session, options);
@@ -241,7 +235,7 @@ int main(int argc, char** argv) {
             game.ExitWithin();
         }
         FirstPresses(session, options, resources, starts);
-        std::printf("load %.1f at the end\n", LoadAverage());
+        std::printf("load %.1f at the end\n", bench::LoadAverage());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "slide_bench: %s\n", e.what());
         status = 1;

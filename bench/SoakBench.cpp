@@ -6,31 +6,21 @@
 // memory on a real display (tests/support/with-xvfb.sh soak_bench): the offscreen
 // platform itself keeps about a hundred bytes for every window that closes, and the
 // About window closes at every showing.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 
+#include "bench/support/ProcFigures.h"
+#include "bench/support/SoakDriver.h"
+#include "bench/support/TForm1Inspector.h"
 #include "platform/Application.h"
 #include "platform/Entry.h"
 #include "platform/Present.h"
-#include "tests/ui/SoakDriver.h"
-#include "tests/ui/TForm1Inspector.h"
-
-namespace {
-
-// Resident memory in KiB.
-long ResidentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * 4;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const long inputs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
@@ -48,7 +38,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [&] {
         soak::Driver driver(seed, [] { return TForm1Inspector::Completed(*Form1); });
         std::printf("seed %u, %ld inputs\n", seed, inputs);
-        const long atStart = ResidentKiB();
+        const long atStart = bench::ResidentKiB(getpid());
         long afterWarmUp = atStart;
         long peakAfterWarmUp = 0;
         const auto start = std::chrono::steady_clock::now();
@@ -57,7 +47,7 @@ int main(int argc, char** argv) {
             const long step = done < warmUp ? std::min(warmUp, inputs) - done : 10000;
             failure = driver.Run(std::min(step, inputs - done));
             done += std::min(step, inputs - done);
-            const long rss = ResidentKiB();
+            const long rss = bench::ResidentKiB(getpid());
             if (done == warmUp) {
                 afterWarmUp = rss;
             } else if (done > warmUp) {
@@ -74,7 +64,7 @@ int main(int argc, char** argv) {
         std::printf(
             "RSS: start %ld KiB, after %ld inputs %ld KiB, highest after that %ld KiB, "
             "end %ld KiB\n",
-            atStart, warmUp, afterWarmUp, peakAfterWarmUp, ResidentKiB());
+            atStart, warmUp, afterWarmUp, peakAfterWarmUp, bench::ResidentKiB(getpid()));
         if (!failure.empty()) {
             std::printf("FAILED: %s\n", failure.c_str());
         }

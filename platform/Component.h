@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DesignValue.h"
 #include "platform/Events.h"
+#include "platform/design/DesignValue.h"
 
 class TComponent : public TObject {
   public:

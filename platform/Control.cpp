@@ -93,10 +93,10 @@ bool TFont::SetProperty(const std::string& name, const DesignValue& value) {
         // the same.
         SetColor(value.AsEnum<TColor>({{"clBlack", clBlack}, {"clWhite", clWhite}}));
     } else if (name == "Style") {
-        SetStyle(value.AsSetOf<TFontStyle>({{"fsBold", fsBold},
-                                            {"fsItalic", fsItalic},
-                                            {"fsUnderline", fsUnderline},
-                                            {"fsStrikeOut", fsStrikeOut}}));
+        SetStyle(value.AsSetOf<TFontStyles>({{"fsBold", fsBold},
+                                             {"fsItalic", fsItalic},
+                                             {"fsUnderline", fsUnderline},
+                                             {"fsStrikeOut", fsStrikeOut}}));
     } else {
         return false;
     }

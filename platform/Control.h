@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/DesignValue.h"
 #include "platform/Events.h"
+#include "platform/design/DesignValue.h"
 #include "platform/drawing/Color.h"
 
 class QWidget;

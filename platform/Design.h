@@ -1,16 +1,10 @@
-// platform: the loader of window designs. A design is a text in resources/designs/:
-//
-//   object Form1: TForm1          the form itself, then its components, nested
-//     Caption = 'Form1...'        a property: integer, 'string', Name, [set], ('list')
-//     OnCreate = FormCreate       an event, bound to the form's handler of that name
-//     object Memo1: TMemo         a component, created in file order (stacking order)
-//       Lines.Strings = ('Memo1')
-//     end
-//   end
-//
-// Each component is stored in the form's published field of its name. Every name and
-// value must resolve; the first one that does not raises an Exception naming the file
-// and the line.
+// platform: the loader of window designs (resources/designs/, in the format that
+// design/DesignTree.h reads). It creates each component by class name, in file order
+// (which is also the stacking order), sets its properties, stores it in the form's
+// published field of its name and binds each event to the form's handler of that name.
+// The whole text is read first, so a fault of its syntax is found before any component
+// is made; then every name and value must resolve. The first fault raises an Exception
+// naming the file and the line.
 #pragma once
 
 #include <functional>

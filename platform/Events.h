@@ -14,6 +14,7 @@ class TObject {
 template <class E>
 class TSet {
   public:
+    using Element = E;
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> items) {
         for (E e : items) {

@@ -421,10 +421,10 @@ bool TForm::SetProperty(const std::string& name, const DesignValue& value) {
                                                    {"bsSizeable", bsSizeable},
                                                    {"bsDialog", bsDialog}}));
     } else if (name == "BorderIcons") {
-        SetBorderIcons(value.AsSetOf<TBorderIcon>({{"biSystemMenu", biSystemMenu},
-                                                   {"biMinimize", biMinimize},
-                                                   {"biMaximize", biMaximize},
-                                                   {"biHelp", biHelp}}));
+        SetBorderIcons(value.AsSetOf<TBorderIcons>({{"biSystemMenu", biSystemMenu},
+                                                    {"biMinimize", biMinimize},
+                                                    {"biMaximize", biMaximize},
+                                                    {"biHelp", biHelp}}));
     } else if (name == "Position") {
         SetPosition(value.AsEnum<TPosition>(
             {{"poDesigned", poDesigned}, {"poScreenCenter", poScreenCenter}}));

@@ -19,9 +19,10 @@ test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
                # Mesa's drivers, as on every desktop: the end-to-end tests check that
                # the game maps none of them, which means something only where they are.
                libgl1-mesa-dri)
-# Rendering the art (resources/art/render.sh) and the screenshots (scripts/screenshots.sh).
+# Rendering the art (resources/art/render.sh) and the screenshots (scripts/screenshots.sh,
+# which builds the end-to-end harness's layout tool, and so configures the test suite).
 docs_packages=("${play_packages[@]}" librsvg2-bin imagemagick python3 xvfb xdotool openbox
-               x11-xserver-utils x11-utils)
+               x11-xserver-utils x11-utils libgtest-dev libx11-dev libxdamage-dev libxtst-dev)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;

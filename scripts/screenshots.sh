@@ -5,15 +5,18 @@
 #                              its marks), beside the About window
 #   docs/pictures-preview.png  the sample view of each of the five pictures, in turn
 # The game is driven as a person would: a click on the menu bar, then the keyboard.
+# Where things are in the window (the menu bar's items, the sample view) comes from the
+# end-to-end harness's layout tool, which reads the game's design and a screenshot.
 #   scripts/screenshots.sh [build folder]     default: build-play (built if needed)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build-play}
 "$top/scripts/deps.sh" docs
-if [ ! -x "$build/varrowin" ] || [ $# -eq 0 ]; then
+layout_tool=$build/tests/e2e/e2e_layout
+if [ ! -x "$build/varrowin" ] || [ ! -x "$layout_tool" ] || [ $# -eq 0 ]; then
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-          -DVARROWIN_TESTS=OFF -DVARROWIN_BENCH=OFF >/dev/null
-    cmake --build "$build" --parallel "$(nproc)" --target varrowin >/dev/null
+          -DVARROWIN_TESTS=ON -DVARROWIN_BENCH=OFF >/dev/null
+    cmake --build "$build" --parallel "$(nproc)" --target varrowin e2e_layout >/dev/null
 fi
 work=$(mktemp -d)
 scale=2
@@ -83,14 +86,18 @@ screen() { import -window root "$1" 2>/dev/null; }
 
 xdotool windowmove --sync "$window" $((40 * scale)) $((40 * scale))
 poll 10 still "$window" || fail "the game window kept changing"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-menu_height=$((HEIGHT - 356 * scale))
+import -window "$window" "$work/window.png" 2>/dev/null
+# menu_items (the middles of Exit and Settings), menu_y, sample
+layout=$("$layout_tool" "$top/resources/designs/Unit1.dfm" "$work/window.png" "$scale") ||
+    fail "the layout tool could not read the window"
+eval "$layout"
+[ "${#menu_items[@]}" -eq 2 ] || fail "the menu bar shows ${#menu_items[@]} items, not Exit and Settings"
 
 # settings_down <presses>: opens the Settings drop-down with a click on its title and
 # walks down its items with the arrow key (Smooth, Rapid, Key, the five pictures,
 # About...).
 settings_down() {
-    xdotool mousemove --window "$window" $((60 * scale)) $((menu_height / 2)) click 1
+    xdotool mousemove --window "$window" "${menu_items[1]}" "$menu_y" click 1
     poll 5 windows 2 ||
         fail "the Settings drop-down did not open"
     sleep 0.3
@@ -100,9 +107,6 @@ settings_down() {
 popup() { xdotool search --onlyvisible --class varrowin | grep -vx "$window" | tail -n 1; }
 
 # --- The preview: each picture's sample view, solved, side by side
-sample_x=$((8 * scale))
-sample_y=$((menu_height + 200 * scale))
-size=$((128 * scale))
 for n in 1 2 3 4 5; do
     settings_down $((3 + n))
     xdotool key Return
@@ -110,7 +114,7 @@ for n in 1 2 3 4 5; do
         fail "the drop-down stayed open"
     poll 10 still "$window" || fail "picture $n: the window kept changing"
     import -window "$window" "$work/window.png" 2>/dev/null
-    convert "$work/window.png" -crop "${size}x$size+$sample_x+$sample_y" +repage "$work/sample$n.png"
+    convert "$work/window.png" -crop "$sample" +repage "$work/sample$n.png"
 done
 face=$(convert "$work/window.png" -format '%[pixel:p{2,2}]' info:)
 convert -background "$face" "$work"/sample{1,2,3,4,5}.png -splice "${gap}x0" +append \
@@ -161,7 +165,7 @@ convert "$work/settings.png" "$work/about-window.png" -geometry "+$ax+$ay" -comp
     -crop "$((ax + aw + gap - left + gap))x$((bottom + gap - topmost + gap))+$((left - gap))+$((topmost - gap))" \
     +repage -strip -define png:exclude-chunks=date,time "$work/screenshot.png"
 
-xdotool mousemove --window "$window" $((14 * scale)) $((menu_height / 2)) click 1
+xdotool mousemove --window "$window" "${menu_items[0]}" "$menu_y" click 1
 gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 poll 5 gone || fail "the game did not exit"
 wait "$game_pid" || fail "the game ended with exit code $?"

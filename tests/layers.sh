@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The layer rule, for what the compiler cannot see: includes point down only, ui/ ->
 # graphics/ -> core/, with the class library in platform/ beneath ui/, and its drawing
-# kit (platform/drawing/) beneath graphics/ too; Qt (or the X and Wayland libraries) is
-# reached through platform/'s widget kit alone. (The libraries' links keep Qt's headers
+# kit (platform/drawing/) beneath graphics/ too; the design reader (platform/design/)
+# takes the standard library alone; Qt (or the X and Wayland libraries) is reached
+# through platform/'s widget kit alone. (The libraries' links keep Qt's headers
 # out of the other layers' reach; this check also covers includes that would still
 # compile.)
 #   layers.sh <source dir>
@@ -30,6 +31,8 @@ forbid graphics "$qt|ui/|platform/" "includes Qt, ui/ or the widget kit" "platfo
 forbid ui "$qt" "includes Qt"
 forbid platform/drawing "$qt|ui/|graphics/|core/|platform/" \
     "includes Qt, another layer or the widget kit" "platform/drawing/"
+forbid platform/design "$qt|ui/|graphics/|core/|platform/" \
+    "includes Qt, another layer or the widget kit" "platform/design/"
 forbid platform "ui/|graphics/|core/" "includes a layer above it"
 
 # An include without a folder prefix could be found anywhere on the include path: it

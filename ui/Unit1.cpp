@@ -9,19 +9,21 @@
 #include "platform/Accessible.h"
 #include "platform/Application.h"
 #include "platform/Design.h"
+#include "ui/PictureTitles.h"
 #include "ui/Product.h"
 #include "ui/Unit2.h"
+#include "ui/WindowLayout.h"
 
 TForm1* Form1 = nullptr;
 
 // Built at program start in this order, the titles first; the bitmaps start empty and
 // are sized by InitView and deleted by FormClose. Nothing here reads another file's
 // statics.
-const std::string PicTitle1 = "Tesu";  // menu captions: "&&" shows one "&"
-const std::string PicTitle2 = "Tesu && Obren";
-const std::string PicTitle3 = "Tesu";
-const std::string PicTitle4 = "Salvi && Gondrel";
-const std::string PicTitle5 = "Simple Pattern!!";
+const std::string PicTitle1{PictureTitles[0]};
+const std::string PicTitle2{PictureTitles[1]};
+const std::string PicTitle3{PictureTitles[2]};
+const std::string PicTitle4{PictureTitles[3]};
+const std::string PicTitle5{PictureTitles[4]};
 std::unique_ptr<TBitmap> PictureBmp = std::make_unique<TBitmap>();
 std::unique_ptr<TBitmap> BackBmp = std::make_unique<TBitmap>();
 graphics::TileTable TileBmp;
@@ -122,14 +124,16 @@ void TForm1::InitView() {
     Image31->SetCaption(PicTitle3);
     Image41->SetCaption(PicTitle4);
     Image51->SetCaption(PicTitle5);
-    IMG_samp->SetWidth(128);
-    IMG_samp->SetHeight(128);
-    IMG_area->SetWidth(128);
-    IMG_area->SetHeight(128);
+    IMG_samp->SetWidth(graphics::BoardSize);
+    IMG_samp->SetHeight(graphics::BoardSize);
+    IMG_area->SetWidth(graphics::BoardSize);
+    IMG_area->SetHeight(graphics::BoardSize);
     graphics::SizeBitmaps(*PictureBmp, *BackBmp);
-    SB_Reset->SetWidth(128);
-    Form1->SetClientWidth(IMG_area->Width() + 2 * IMG_area->Left());
-    Form1->SetClientHeight(IMG_samp->Top() + IMG_samp->Height() + StatusBar->Height() + 4);
+    SB_Reset->SetWidth(graphics::BoardSize);
+    const TClientSize client =
+        GameClientSize(IMG_area->Left(), IMG_samp->Top(), StatusBar->Height());
+    Form1->SetClientWidth(client.width);
+    Form1->SetClientHeight(client.height);
     graphics::FillBackdrop(*BackBmp, IMG_area->Width(), IMG_area->Height());
 }
 

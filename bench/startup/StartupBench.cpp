@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/ProcFigures.h"
 #include "harness/Harness.h"
 
 // Xlib after Qt: its macros (Status, None ...) would break Qt's headers.
@@ -32,7 +33,7 @@ using std::chrono::milliseconds;
 
 struct Run {
     double startupMs = 0;
-    long rssKib = 0;
+    long rssKiB = 0;
     double idleCpuMs = 0;
     int objects = 0;
     int gpuObjects = 0;
@@ -44,26 +45,9 @@ struct Program {
     std::string title;  // its window's title
 };
 
-long ResidentKib(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
 // CPU time of all the process's threads so far, in milliseconds.
 double CpuMs(int pid) {
     return std::chrono::duration<double, std::milli>(e2e::CpuTime(pid)).count();
-}
-
-double LoadAverage() {
-    double load = 0;
-    std::ifstream("/proc/loadavg") >> load;
-    return load;
 }
 
 // What a run does once its first picture is shown: it stops there, or it is left running
@@ -80,7 +64,7 @@ Run Finish(e2e::Process& process, Clock::time_point start, Clock::time_point sho
         return run;
     }
     std::this_thread::sleep_until(shown + std::chrono::seconds(2));
-    run.rssKib = ResidentKib(process.Pid());
+    run.rssKiB = bench::ResidentKiB(process.Pid());
     const double before = CpuMs(process.Pid());
     std::this_thread::sleep_for(std::chrono::seconds(2));
     run.idleCpuMs = CpuMs(process.Pid()) - before;
@@ -221,7 +205,7 @@ Run RunOnWayland(e2e::WestonSession& weston, const ProtocolLog& log, const Progr
 struct Figures {
     std::vector<double> startup, rss, cpu, objects, gpu;
     void AddIdle(const Run& r) {
-        rss.push_back(static_cast<double>(r.rssKib));
+        rss.push_back(static_cast<double>(r.rssKiB));
         cpu.push_back(r.idleCpuMs);
         objects.push_back(r.objects);
         gpu.push_back(r.gpuObjects);
@@ -242,7 +226,7 @@ constexpr int kIdleRuns = 3;
 
 template <class RunOne>
 void Compare(const char* system, const std::vector<Program>& programs, int pairs, RunOne runOne) {
-    std::printf("%s, load %.1f at the start\n", system, LoadAverage());
+    std::printf("%s, load %.1f at the start\n", system, bench::LoadAverage());
     std::vector<Figures> figures(programs.size());
     // On a shared machine any single start may run a third slower than the next. The
     // ratio of the two medians moves with how many slow starts each program happened to
@@ -267,7 +251,7 @@ void Compare(const char* system, const std::vector<Program>& programs, int pairs
             const Run r = runOne(programs[i], Then::Settle);
             figures[i].AddIdle(r);
             std::printf("  %-8s %6ld KiB  idle CPU %3.0f ms  %d objects, %d of a GPU stack\n",
-                        programs[i].name.c_str(), r.rssKib, r.idleCpuMs, r.objects, r.gpuObjects);
+                        programs[i].name.c_str(), r.rssKiB, r.idleCpuMs, r.objects, r.gpuObjects);
             std::fflush(stdout);
         }
     }
@@ -284,7 +268,7 @@ void Compare(const char* system, const std::vector<Program>& programs, int pairs
         "medians), RSS %.2f; load %.1f at the end\n\n",
         system, e2e::Median(ratios),
         e2e::Median(figures[0].startup) / e2e::Median(figures[1].startup),
-        e2e::Median(figures[0].rss) / e2e::Median(figures[1].rss), LoadAverage());
+        e2e::Median(figures[0].rss) / e2e::Median(figures[1].rss), bench::LoadAverage());
     std::fflush(stdout);
 }
 

@@ -22,12 +22,14 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/Design.h"
 #include "platform/DesignClasses.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
+#include "platform/design/DesignTree.h"
 #include "tests/support/AppFixture.h"
 
 namespace {
@@ -41,32 +43,24 @@ struct Published {
     std::vector<std::pair<std::string, std::string>> handlers;  // name, event
 };
 
-std::string Trim(const std::string& s) {
-    std::size_t b = s.find_first_not_of(" \t\r");
-    std::size_t e = s.find_last_not_of(" \t\r");
-    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
-Published PublishedNames(const std::string& text) {
-    Published p;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        line = Trim(line);
-        if (line.starts_with("object ")) {
-            std::size_t colon = line.find(':');
-            std::string name = Trim(line.substr(7, colon - 7));
-            std::string cls = Trim(line.substr(colon + 1));
-            if (p.formClass.empty()) {
-                p.formClass = cls;
-            } else {
-                p.fields.emplace_back(name, cls);
-            }
-        } else if (line.starts_with("On")) {
-            std::size_t eq = line.find('=');
-            p.handlers.emplace_back(Trim(line.substr(eq + 1)), Trim(line.substr(0, eq)));
+// Every nested object's name and class, and every event's handler, in file order.
+void Collect(const DesignObject& object, Published& p) {
+    for (const DesignMember& m : object.members) {
+        if (const auto* child = std::get_if<DesignObject>(&m.item)) {
+            p.fields.emplace_back(child->name, child->className);
+            Collect(*child, p);
+        } else if (const auto& prop = std::get<DesignProperty>(m.item);
+                   prop.name.starts_with("On")) {
+            p.handlers.emplace_back(prop.value.AsIdentifier(), prop.name);
         }
     }
+}
+
+Published PublishedNames(const std::string& file, const std::string& text) {
+    const DesignObject form = ReadDesignTree(file, text);
+    Published p;
+    p.formClass = form.className;
+    Collect(form, p);
     return p;
 }
 
@@ -437,7 +431,7 @@ TEST_P(DesignFuzzTest, EveryDamagedDesignLoadsOrFailsNamingALineOfItsFile) {
     const std::string file = GetParam();
     const std::string original = ReadDesign(file);
     ASSERT_FALSE(original.empty()) << file;
-    const Published published = PublishedNames(original);
+    const Published published = PublishedNames(file, original);
     // The undamaged design loads into the fuzz form: its bindings are the program's.
     { FuzzForm form(nullptr, published, file, original); }
 

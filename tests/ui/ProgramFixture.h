@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/TForm1Inspector.h"
 #include "core/Shuffle.h"
 #include "platform/Application.h"
 #include "platform/Design.h"
 #include "platform/Entry.h"
 #include "tests/support/AppFixture.h"
-#include "tests/ui/TForm1Inspector.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "ProgramFixture.h"
-#include "SoakDriver.h"
+#include "bench/support/SoakDriver.h"
 
 namespace {
 

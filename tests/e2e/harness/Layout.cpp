@@ -3,63 +3,43 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
-#include <vector>
+#include <variant>
+
+#include "platform/design/DesignTree.h"
+#include "ui/WindowLayout.h"
 
 namespace e2e {
 
 namespace {
 
-// The words of a line, split at blanks, '=' and ':'.
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : line + " ") {
-        if (c == ' ' || c == '\t' || c == '=' || c == ':' || c == '\r') {
-            if (!word.empty()) {
-                words.push_back(word);
-                word.clear();
-            }
-        } else {
-            word += c;
+// The integer properties of `object` and of the objects nested in it.
+void CollectIntegers(const DesignObject& object,
+                     std::map<std::string, std::map<std::string, int>>& values) {
+    for (const DesignMember& member : object.members) {
+        if (const auto* child = std::get_if<DesignObject>(&member.item)) {
+            CollectIntegers(*child, values);
+        } else if (const auto& p = std::get<DesignProperty>(member.item);
+                   p.value.kind == DesignValue::Kind::Integer) {
+            values[object.name][p.name] = p.value.AsInt();
         }
     }
-    return words;
-}
-
-bool IsInteger(const std::string& word) {
-    const std::size_t digits = word[0] == '-' ? 1 : 0;
-    return word.size() > digits &&
-           word.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
 }  // namespace
 
 Design Design::Read(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw std::runtime_error("cannot read the design " + path);
     }
-    // "object Name: TClass" opens a component, "end" closes it; "Name = 12" is an
-    // integer property of the innermost open one.
+    std::ostringstream text;
+    text << in.rdbuf();
     Design design;
-    std::vector<std::string> open;
-    for (std::string line; std::getline(in, line);) {
-        const std::vector<std::string> w = Words(line);
-        if (w.size() >= 2 && (w[0] == "object" || w[0] == "inherited")) {
-            open.push_back(w[1]);
-            if (design.form_.empty()) {
-                design.form_ = w[1];
-            }
-        } else if (w.size() == 1 && w[0] == "end") {
-            if (!open.empty()) {
-                open.pop_back();
-            }
-        } else if (!open.empty() && w.size() == 2 && line.find('=') != std::string::npos &&
-                   IsInteger(w[1])) {
-            design.values_[open.back()][w[0]] = std::stoi(w[1]);
-        }
-    }
+    const DesignObject form = ReadDesignTree(path, text.str());
+    design.form_ = form.name;
+    CollectIntegers(form, design.values_);
     return design;
 }
 
@@ -100,9 +80,9 @@ GameLayout GameLayout::Of(const Design& design, int windowHeight, double scale) 
     const QRect reset = design.Bounds("SB_Reset");
     const int statusHeight = design.Value("StatusBar", "Height");
     // The program's own layout: the views kBoard square, the RESET button as wide as
-    // them, the window as wide as the play area and its margins, as high as the
-    // sample view's bottom, the status bar and a 4-pixel gap.
-    l.client = QSize(kBoard + 2 * area.left(), sample.top() + kBoard + statusHeight + 4);
+    // them, the client area as InitView sizes it.
+    const TClientSize client = GameClientSize(area.left(), sample.top(), statusHeight);
+    l.client = QSize(client.width, client.height);
     l.menuHeight = windowHeight - Scaled(l.client.height(), scale);
     auto place = [&](QRect r) {
         return QRect(Scaled(r.left(), scale), l.menuHeight + Scaled(r.top(), scale),

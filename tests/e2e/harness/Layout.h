@@ -9,13 +9,15 @@
 #include <map>
 #include <string>
 
+#include "graphics/Scene.h"
+
 namespace e2e {
 
 // The integer properties of a window design's components ("Left", "Top", "Width",
 // "ClientWidth" ...), by component name; the form itself under its own name.
 class Design {
   public:
-    // Reads a design file; throws std::runtime_error when it cannot be read.
+    // Reads a design file; throws std::runtime_error when it cannot be read or parsed.
     static Design Read(const std::string& path);
 
     // Throws std::out_of_range for a component or property the design lacks.
@@ -31,14 +33,13 @@ class Design {
 
 // The game window, in its pixels (device pixels at `scale`), the menu bar at the top.
 struct GameLayout {
-    // The side of each view, four tiles of 32: the program sizes both views to it.
-    static constexpr int kBoard = 128;
-    static constexpr int kTile = 32;
+    // The side of each view, four tiles: the program sizes both views to it.
+    static constexpr int kBoard = graphics::BoardSize;
+    static constexpr int kTile = graphics::TileSize;
 
     // From the game's design (Unit1) and the height of the window as shown: the client
     // area below the menu bar is the design's views laid out as the program does
-    // (the play area and the sample view kBoard square, the window as wide as the play
-    // area with its margin on both sides, the status bar at the bottom).
+    // (ui/WindowLayout.h; the status bar at the bottom).
     // A fractional scale (QT_SCALE_FACTOR=1.5) places things to the nearest pixel.
     static GameLayout Of(const Design& design, int windowHeight, double scale = 1);
     // The client area below the menu bar alone, at 1 (as a toolkit's central widget

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "graphics/Scene.h"
+
 namespace e2e {
 
 namespace {
 
-constexpr int kTile = 32;
+constexpr int kTile = graphics::TileSize;
 
 // Luminance as a grey level 0..255 (Rec. 709 weights).
 int Grey(QRgb c) {

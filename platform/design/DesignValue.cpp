@@ -1,5 +1,5 @@
-// platform: readers of window-design values.
-#include "platform/DesignValue.h"
+// platform/design: readers of window-design values.
+#include "platform/design/DesignValue.h"
 
 #include <limits>
 

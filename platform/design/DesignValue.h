@@ -1,6 +1,6 @@
-// platform: one property value of a window design, and the readers that convert it
-// into what a property takes. A value that does not fit throws DesignValueError; the
-// design loader adds the file and line.
+// platform/design: one property value of a window design, and the readers that convert
+// it into what a property takes, in plain C++. A value that does not fit throws
+// DesignValueError; the design loader adds the file and line.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/Events.h"
 
 struct DesignValueError : std::runtime_error {
     // The design line the fault lies on, when it is not the line being read.
@@ -42,10 +40,11 @@ struct DesignValue {
         return Lookup(AsIdentifier(), names);
     }
 
-    // A set [..] whose every item is a name out of a fixed table.
-    template <class E>
-    TSet<E> AsSetOf(std::initializer_list<std::pair<const char*, E>> names) const {
-        TSet<E> set;
+    // A set [..] whose every item is a name out of a fixed table, into a set type
+    // that adds an element with << (TSet).
+    template <class Set, class E = typename Set::Element>
+    Set AsSetOf(std::initializer_list<std::pair<const char*, E>> names) const {
+        Set set;
         for (const std::string& item : AsSet()) {
             set << Lookup(item, names);
         }
