@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -20,11 +21,38 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 bool pacing = true;
 // The deadline of the last paced frame. One for the whole program: frames of the play
 // area and of the sample view follow each other at the same pace, whichever control
 // shows them.
-std::chrono::steady_clock::time_point lastFrame;
+Clock::time_point lastFrame;
+
+// Waits until `deadline`: asleep until a little before it, then actively for the rest.
+// A sleeper wakes up late, by tens of microseconds mostly, but now and then by a
+// millisecond or more (a processor waking from a deep idle state, a busy machine); the
+// active wait shows the frame on time whenever the sleep has ended before the deadline.
+// How early the sleep ends follows how late it has woken up lately, with a margin: at
+// once after a later wake-up, slowly after earlier ones, so that a machine that wakes
+// on time spends only a few tens of microseconds a frame waiting actively. Only a frame
+// of an animation waits: nothing is spent outside one.
+void WaitUntil(Clock::time_point deadline) {
+    using std::chrono::microseconds;
+    constexpr microseconds margin{50};
+    constexpr microseconds longest{1000};
+    static Clock::duration lead = microseconds{200};
+    const Clock::time_point wake = deadline - lead;
+    if (wake > Clock::now()) {
+        std::this_thread::sleep_until(wake);
+        const Clock::duration wanted =
+            std::min<Clock::duration>(Clock::now() - wake + margin, longest);
+        lead =
+            wanted > lead ? wanted : lead - (lead - std::max<Clock::duration>(wanted, margin)) / 32;
+    }
+    while (Clock::now() < deadline) {
+    }
+}
 
 // The display connection on X11; null on other window systems.
 xcb_connection_t* X11Connection() {
@@ -192,14 +220,14 @@ void PresentFrame(QWidget* widget) {
         // the player's pause) is shown at once and the deadlines start from it.
         QScreen* screen = widget->screen();
         const auto interval = FrameInterval(screen != nullptr ? screen->refreshRate() : 0.0);
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Clock::now();
         const auto deadline = lastFrame + interval;
         // The kernel may wake a sleeper up to its timer slack late, 50 µs by default;
         // a frame's deadline is kept to the microsecond.
         static const bool precise = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
         static_cast<void>(precise);
         if (deadline > now) {
-            std::this_thread::sleep_until(deadline);
+            WaitUntil(deadline);
             lastFrame = deadline;
         } else {
             lastFrame = now;
