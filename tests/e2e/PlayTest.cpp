@@ -181,7 +181,7 @@ ViewFrames FramesOfViews(const GameLayout& layout, const FrameRecord& record) {
         views.sample += sample ? 1 : 0;
         if (area || sample) {
             views.seen += std::string(area ? " area" : " sample") + " at " +
-                          std::to_string(frame.at.count() / 1000.0) + " ms;";
+                          std::to_string(frame.at.count()) + " µs;";
         }
     }
     return views;
