@@ -23,9 +23,6 @@ struct FrameOptions {
     std::chrono::milliseconds quiet{500};    // stop once none came for this long
     std::chrono::milliseconds limit{10000};  // stop after this long in any case
     bool pixels = true;                      // read the rectangle after each frame
-    // Wait for each frame without sleeping, so that this process's own wake-up is not
-    // counted as the frame's lateness: for benchmarks, at the cost of a core meanwhile.
-    bool spin = false;
 };
 
 struct FrameRecord {
