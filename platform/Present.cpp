@@ -31,12 +31,12 @@ Clock::time_point lastFrame;
 
 // Waits until `deadline`: asleep until a little before it, then actively for the rest.
 // A sleeper wakes up late, by tens of microseconds mostly, but now and then by a
-// millisecond or more (a processor waking from a deep idle state, a busy machine); the
-// active wait shows the frame on time whenever the sleep has ended before the deadline.
-// How early the sleep ends follows how late it has woken up lately, with a margin: at
-// once after a later wake-up, slowly after earlier ones, so that a machine that wakes
-// on time spends only a few tens of microseconds a frame waiting actively. Only a frame
-// of an animation waits: nothing is spent outside one.
+// millisecond (a processor waking from a deep idle state, a busy machine); the active
+// wait shows the frame on time whenever the sleep has ended before the deadline. How
+// early the sleep ends follows how late it has woken lately, plus a margin: at once after
+// a later wake-up, and a 32nd of the way down after an earlier one, so that a machine
+// that wakes on time waits actively for little more than the margin. Only the frames of
+// an animation wait: nothing is spent outside one.
 void WaitUntil(Clock::time_point deadline) {
     using std::chrono::microseconds;
     constexpr microseconds margin{50};
@@ -47,8 +47,7 @@ void WaitUntil(Clock::time_point deadline) {
         std::this_thread::sleep_until(wake);
         const Clock::duration wanted =
             std::min<Clock::duration>(Clock::now() - wake + margin, longest);
-        lead =
-            wanted > lead ? wanted : lead - (lead - std::max<Clock::duration>(wanted, margin)) / 32;
+        lead = wanted > lead ? wanted : lead - (lead - wanted) / 32;
     }
     while (Clock::now() < deadline) {
     }
