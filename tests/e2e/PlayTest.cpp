@@ -195,20 +195,21 @@ ViewFrames FramesOfViews(const GameLayout& layout, const FrameRecord& record) {
 TEST(PlayTest, ASlidePutsExactlyItsFramesOnTheScreenAndNothingElse) {
     XSession session;
     Game game(session, GameIn(TestFolder()));
-    const Beside tile = BesideBlank(BlankOrFail(BoardNow(game)));
     const int blank = BlankOrFail(BoardNow(game));
+    const Beside tile = BesideBlank(blank);
     const QPoint presses[2] = {game.Layout().Cell(tile.column, tile.row),
                                game.Layout().Cell(blank)};
     const QRect window(QPoint(0, 0), game.Layout().Window());
     // The second and third slides too: the first slide of a session follows no earlier
-    // one whose end could paint again.
+    // one whose end could paint again. A second's quiet ends each record: far longer
+    // than any pause between frames, even on a busy machine.
     auto expectSlides = [&](const char* mode, int frames, int first) {
         for (int i = first; i < first + 3; ++i) {
             game.Still();
             FrameWatch watch(game.X(), game.Window(), window);
             const FrameRecord record =
                 watch.Record([&] { game.ClickAt(presses[i % 2]); },
-                             {.quiet = std::chrono::milliseconds(400), .pixels = false});
+                             {.quiet = std::chrono::seconds(1), .pixels = false});
             const ViewFrames views = FramesOfViews(game.Layout(), record);
             EXPECT_EQ(views.area, frames) << mode << " slide " << i << ":" << views.seen;
             EXPECT_EQ(views.sample, 0) << mode << " slide " << i << ":" << views.seen;
@@ -216,14 +217,21 @@ TEST(PlayTest, ASlidePutsExactlyItsFramesOnTheScreenAndNothingElse) {
     };
     expectSlides("smooth", graphics::SmoothFrames, 0);
 
-    // Rapid, chosen with the keyboard in the Settings drop-down: its second item.
+    // Rapid: the second item of Settings, clicked once the drop-down shows its items.
     game.ClickMenu(1);
+    WindowId settings = 0;
+    QImage shot;
     ASSERT_TRUE(PollUntil(std::chrono::seconds(5), [&] {
-        return game.X().WindowsOfClass("varrowin").size() > 1;
+        for (const WindowId w : game.X().WindowsOfClass("varrowin")) {
+            shot = w != game.Window() ? game.X().Grab(w) : QImage();
+            if (!shot.isNull() && ReadMenuRows(shot).size() > 1) {
+                settings = w;
+                return true;
+            }
+        }
+        return false;
     })) << "Settings did not open";
-    game.X().Key("Down");
-    game.X().Key("Down");
-    game.X().Key("Return");
+    game.X().ClickAt(settings, QPoint(shot.width() / 2, ReadMenuRows(shot)[1].Middle()));
     ASSERT_TRUE(PollUntil(std::chrono::seconds(5), [&] {
         return game.X().WindowsOfClass("varrowin").size() == 1;
     })) << "Settings did not close";
