@@ -21,15 +21,13 @@
 #include <vector>
 
 #include "bench/support/ProcFigures.h"
+#include "graphics/Slide.h"
 #include "harness/Harness.h"
 #include "platform/Present.h"
 
 namespace {
 
 using std::chrono::milliseconds;
-
-// The frames of one smooth slide: 32 steps and the tile's arrival.
-constexpr int kSlideFrames = 33;
 
 // CPU time of all the program's threads so far, in nanoseconds.
 double CpuNs(int pid) {
@@ -99,24 +97,19 @@ e2e::FrameRecord PressAt(e2e::Game& game, e2e::FrameWatch& watch, QPoint at, mil
 void SmoothSlides(e2e::Game& game, const Presses& presses, int slides, double pacedMs) {
     e2e::FrameWatch watch(game.X(), game.Window(), game.Layout().area);
     std::vector<double> intervals, errors, lengths, firsts, cpuPerFrame;
-    int short_ = 0;
+    int short_ = 0, long_ = 0;
     double firstOfSession = 0;
     for (int i = 0; i < slides; ++i) {
         const double before = CpuNs(game.Program().Pid());
         const e2e::FrameRecord record = PressAt(game, watch, presses[i], milliseconds(300));
         const double cpu = CpuNs(game.Program().Pid()) - before;
-        // Anything after the 33rd frame is the repaint at the handler's end, which
-        // shows the last frame again.
-        std::vector<e2e::Frame> frames = record.frames;
-        if (static_cast<int>(frames.size()) > kSlideFrames) {
-            frames.resize(kSlideFrames);
-        }
+        const std::vector<e2e::Frame>& frames = record.frames;
         if (frames.empty()) {
             throw std::runtime_error("a press drew no frame");
         }
-        if (static_cast<int>(frames.size()) < kSlideFrames) {
-            ++short_;
-        }
+        const int count = static_cast<int>(frames.size());
+        short_ += count < graphics::SmoothFrames ? 1 : 0;
+        long_ += count > graphics::SmoothFrames ? 1 : 0;
         for (double gap : e2e::Intervals(frames)) {
             intervals.push_back(gap);
             errors.push_back(std::abs(gap - pacedMs));
@@ -130,14 +123,15 @@ void SmoothSlides(e2e::Game& game, const Presses& presses, int slides, double pa
         lengths.push_back(Ms(frames.back().at));
         cpuPerFrame.push_back(cpu / 1e6 / static_cast<double>(frames.size()));
     }
-    std::printf("slides: %d, frames a slide: %d expected, %d slides with fewer\n", slides,
-                kSlideFrames, short_);
+    std::printf("slides: %d, frames a slide: %d expected, %d slides with fewer, %d with more\n",
+                slides, graphics::SmoothFrames, short_, long_);
     std::printf("frame interval: median %.3f ms (paced interval %.3f ms), min %.3f, max %.3f\n",
                 e2e::Median(intervals), pacedMs, e2e::Min(intervals), e2e::Max(intervals));
     std::printf("interval error: p50 %.3f ms, p99 %.3f ms\n", e2e::Percentile(errors, 50),
                 e2e::Percentile(errors, 99));
     std::printf("press to last frame: median %.1f ms, max %.1f ms (%d intervals: %.1f ms)\n",
-                e2e::Median(lengths), e2e::Max(lengths), kSlideFrames, kSlideFrames * pacedMs);
+                e2e::Median(lengths), e2e::Max(lengths), graphics::SmoothFrames,
+                graphics::SmoothFrames * pacedMs);
     std::printf(
         "press to first frame: first press %.2f ms; later presses median %.2f ms, max "
         "%.2f ms\n",

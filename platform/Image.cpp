@@ -51,11 +51,20 @@ TImage::~TImage() = default;
 
 TCanvas* TImage::Canvas() {
     if (LoadedBitmap() == nullptr) {
-        bitmap_ = std::make_unique<TBitmap>();
-        bitmap_->SetSize(Width(), Height());
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetSize(Width(), Height());
+        Hold(std::move(bitmap));
     }
-    Widget()->update();  // whatever is drawn shows at the next paint
     return bitmap_->Canvas();
+}
+
+// Whatever is drawn on the held bitmap shows at the control's next paint: a drawing marks
+// the control for one, which the event loop makes unless a Refresh paints it first. Asking
+// for the canvas marks nothing, so a view only read from, or not drawn on, is not
+// painted again.
+void TImage::Hold(std::unique_ptr<TBitmap> bitmap) const {
+    bitmap->Canvas()->OnChange = [widget = Widget()] { widget->update(); };
+    bitmap_ = std::move(bitmap);
 }
 
 void TImage::LoadFromFile(const std::string& path) {
@@ -93,7 +102,7 @@ TBitmap* TImage::LoadedBitmap() const {
         auto bitmap = std::make_unique<TBitmap>();
         [[maybe_unused]] const std::string wrong = ReadBmp(stored_, *bitmap);
         assert(wrong.empty());  // checked when it was loaded
-        bitmap_ = std::move(bitmap);
+        Hold(std::move(bitmap));
         stored_ = {};
     }
     return bitmap_.get();

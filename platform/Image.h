@@ -26,7 +26,8 @@ class TImage : public TControl {
     // The canvas of the held bitmap. With none held, the first call creates one of the
     // control's Width()×Height() at that moment (white), which the image then keeps:
     // later changes of the control's size do not resize it. What is drawn there shows
-    // at the control's next paint.
+    // at the control's next paint (or at a Refresh before it); asking for the canvas
+    // alone paints nothing.
     TCanvas* Canvas();
 
     // The held bitmap, or nullptr while there is none.
@@ -61,6 +62,8 @@ class TImage : public TControl {
   private:
     // The bitmap, once the stored picture waiting to be read (if any) is read into it.
     TBitmap* LoadedBitmap() const;
+    // Makes `bitmap` the held one, its drawings shown at the control's next paint.
+    void Hold(std::unique_ptr<TBitmap> bitmap) const;
 
     mutable std::unique_ptr<TBitmap> bitmap_;
     // A checked picture file not yet read: the bytes of a resource compiled into the

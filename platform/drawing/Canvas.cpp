@@ -29,6 +29,7 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
         for (int i = 0; i < s.Height(); ++i) {
             std::memcpy(out + i * toStride, in + i * fromStride, bytes);
         }
+        Changed();
         return;
     }
     // One surface: rows are copied in the order that keeps an overlapping copy correct
@@ -37,6 +38,7 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
         const int i = dy > 0 ? s.Height() - 1 - k : k;
         std::memmove(out + i * toStride, in + i * fromStride, bytes);
     }
+    Changed();
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap* graphic) {
@@ -58,6 +60,7 @@ void TCanvas::FillRect(const TRect& rect) {
             row[x] = pixel;
         }
     }
+    Changed();
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -80,12 +83,16 @@ void TCanvas::LineTo(int x, int y) {
         const TRect span = across ? TRect(std::min(a, b + 1), y, std::max(a + 1, b), y + 1)
                                   : TRect(x, std::min(a, b + 1), x + 1, std::max(a + 1, b));
         const TRect r = Intersect(span, TRect(0, 0, surface_.Width(), surface_.Height()));
+        if (r.IsEmpty()) {
+            return;
+        }
         for (int py = r.Top; py < r.Bottom; ++py) {
             std::uint32_t* row = surface_.ScanLine(py);
             for (int px = r.Left; px < r.Right; ++px) {
                 row[px] = pixel;
             }
         }
+        Changed();
         return;
     }
     // Other lines by Bresenham from the start point; the loop stops before the end point.
@@ -96,8 +103,9 @@ void TCanvas::LineTo(int x, int y) {
     const int sx = cx < x ? 1 : -1;
     const int sy = cy < y ? 1 : -1;
     int error = ax - ay;
+    bool wrote = false;
     while (cx != x || cy != y) {
-        PutPixel(cx, cy, pixel);
+        wrote = PutPixel(cx, cy, pixel) || wrote;
         const int twice = 2 * error;
         if (twice > -ay) {
             error -= ay;
@@ -108,6 +116,9 @@ void TCanvas::LineTo(int x, int y) {
             cy += sy;
         }
     }
+    if (wrote) {
+        Changed();
+    }
 }
 
 TColor TCanvas::Pixels(int x, int y) const {
@@ -117,8 +128,10 @@ TColor TCanvas::Pixels(int x, int y) const {
     return PixelToColor(surface_.ScanLine(y)[x]);
 }
 
-void TCanvas::PutPixel(int x, int y, std::uint32_t pixel) {
+bool TCanvas::PutPixel(int x, int y, std::uint32_t pixel) {
     if (x >= 0 && y >= 0 && x < surface_.Width() && y < surface_.Height()) {
         surface_.ScanLine(y)[x] = pixel;
+        return true;
     }
+    return false;
 }

@@ -28,7 +28,12 @@
 //   PenPos()                the current position; (0, 0) when the canvas is made.
 //   Pixels(x, y)            the colour of a pixel, as a plain RGB TColor; a point outside
 //                           the surface reads as -1 (the class library's "invalid colour").
+//   OnChange                called after each operation that wrote pixels (CopyRect, Draw,
+//                           FillRect, LineTo), not after one clipped to nothing or a read:
+//                           how a control learns that what it shows has changed.
 #pragma once
+
+#include <functional>
 
 #include "platform/drawing/Color.h"
 #include "platform/drawing/Geometry.h"
@@ -52,6 +57,7 @@ class TCanvas {
 
     TPen Pen;
     TBrush Brush;
+    std::function<void()> OnChange;
 
     void CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect);
     void Draw(int x, int y, const TBitmap* graphic);
@@ -62,7 +68,13 @@ class TCanvas {
     TColor Pixels(int x, int y) const;
 
   private:
-    void PutPixel(int x, int y, std::uint32_t pixel);
+    // Writes the pixel if it lies on the surface; says whether it did.
+    bool PutPixel(int x, int y, std::uint32_t pixel);
+    void Changed() const {
+        if (OnChange) {
+            OnChange();
+        }
+    }
 
     TBitmap& surface_;
     TPoint penPos_;

@@ -2,10 +2,12 @@
 // moving into the empty cell, with frames in between, as the X server receives them; a
 // press on a tile diagonal to the empty cell moves nothing; Exit then ends the program
 // with 0, and so does the close box pressed while a tile slides; the game idles without
-// using the processor once a slide and a drop-down over the board are over.
+// using the processor once a slide and a drop-down over the board are over; a slide puts
+// exactly its frames on the screen, and the sample view nothing.
 #include <QPainter>
 
 #include "E2eTest.h"
+#include "graphics/Slide.h"
 
 namespace e2e {
 namespace {
@@ -158,6 +160,83 @@ TEST(PlayTest, AfterASlideAndAMenuOverTheBoardItIdlesWithoutCpu) {
     const auto used = std::chrono::duration_cast<std::chrono::milliseconds>(
         CpuTime(game.Program().Pid()) - before);
     EXPECT_LT(used.count(), 20) << "ms of CPU in a second of idling";
+    game.ClickMenu(0);
+    EXPECT_EQ(game.ExitWithin(), 0) << "Exit";
+}
+
+// What each press put on the screen: the frames the server received on the play area and
+// on the sample view, and where and when, for a failure to show.
+struct ViewFrames {
+    int area = 0;
+    int sample = 0;
+    std::string seen;
+};
+
+ViewFrames FramesOfViews(const GameLayout& layout, const FrameRecord& record) {
+    ViewFrames views;
+    for (const Frame& frame : record.frames) {
+        const bool area = frame.rect.intersects(layout.area);
+        const bool sample = frame.rect.intersects(layout.sample);
+        views.area += area ? 1 : 0;
+        views.sample += sample ? 1 : 0;
+        if (area || sample) {
+            views.seen += std::string(area ? " area" : " sample") + " at " +
+                          std::to_string(frame.at.count()) + " µs;";
+        }
+    }
+    return views;
+}
+
+// A slide shows each of its frames once and nothing after them: a smooth one its
+// SmoothFrames, a rapid one its one frame, all on the play area; the sample view, whose
+// picture a slide leaves as it is, is not painted at all. A repaint at the end of the
+// handler, of the last frame again or of the untouched sample, would be one more round
+// trip to the server that shows nothing new.
+TEST(PlayTest, ASlidePutsExactlyItsFramesOnTheScreenAndNothingElse) {
+    XSession session;
+    Game game(session, GameIn(TestFolder()));
+    const int blank = BlankOrFail(BoardNow(game));
+    const Beside tile = BesideBlank(blank);
+    const QPoint presses[2] = {game.Layout().Cell(tile.column, tile.row),
+                               game.Layout().Cell(blank)};
+    const QRect window(QPoint(0, 0), game.Layout().Window());
+    // The second and third slides too: the first slide of a session follows no earlier
+    // one whose end could paint again. A second's quiet ends each record: far longer
+    // than any pause between frames, even on a busy machine.
+    auto expectSlides = [&](const char* mode, int frames, int first) {
+        for (int i = first; i < first + 3; ++i) {
+            game.Still();
+            FrameWatch watch(game.X(), game.Window(), window);
+            const FrameRecord record =
+                watch.Record([&] { game.ClickAt(presses[i % 2]); },
+                             {.quiet = std::chrono::seconds(1), .pixels = false});
+            const ViewFrames views = FramesOfViews(game.Layout(), record);
+            EXPECT_EQ(views.area, frames) << mode << " slide " << i << ":" << views.seen;
+            EXPECT_EQ(views.sample, 0) << mode << " slide " << i << ":" << views.seen;
+        }
+    };
+    expectSlides("smooth", graphics::SmoothFrames, 0);
+
+    // Rapid: the second item of Settings, clicked once the drop-down shows its items.
+    game.ClickMenu(1);
+    WindowId settings = 0;
+    QImage shot;
+    ASSERT_TRUE(PollUntil(std::chrono::seconds(5), [&] {
+        for (const WindowId w : game.X().WindowsOfClass("varrowin")) {
+            shot = w != game.Window() ? game.X().Grab(w) : QImage();
+            if (!shot.isNull() && ReadMenuRows(shot).size() > 1) {
+                settings = w;
+                return true;
+            }
+        }
+        return false;
+    })) << "Settings did not open";
+    game.X().ClickAt(settings, QPoint(shot.width() / 2, ReadMenuRows(shot)[1].Middle()));
+    ASSERT_TRUE(PollUntil(std::chrono::seconds(5), [&] {
+        return game.X().WindowsOfClass("varrowin").size() == 1;
+    })) << "Settings did not close";
+    expectSlides("rapid", 1, 3);
+
     game.ClickMenu(0);
     EXPECT_EQ(game.ExitWithin(), 0) << "Exit";
 }

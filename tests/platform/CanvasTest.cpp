@@ -237,4 +237,61 @@ TEST(Canvas, FillRectUsesTheBrushAtTheTimeOfTheFill) {
     ExpectPixels(*bitmap, [](int x, int) { return x < 2 ? Green : Red; });
 }
 
+// OnChange follows every operation that wrote a pixel, and none that wrote nothing: a
+// control repaints after the first kind and is left alone after the second.
+TEST(Canvas, OnChangeFollowsEachOperationThatWrotePixelsAndNoOther) {
+    struct Case {
+        const char* name;
+        std::function<void(TCanvas&, const TCanvas& other)> draw;
+        int changes;
+    };
+    const Case cases[] = {
+        {"FillRect", [](TCanvas& c, const TCanvas&) { c.FillRect(TRect(1, 1, 3, 3)); }, 1},
+        {"FillRect off the surface",
+         [](TCanvas& c, const TCanvas&) { c.FillRect(TRect(W, 0, W + 2, 2)); }, 0},
+        {"CopyRect",
+         [](TCanvas& c, const TCanvas& o) { c.CopyRect(TRect(0, 0, 2, 2), &o, TRect(0, 0, 2, 2)); },
+         1},
+        {"CopyRect within itself",
+         [](TCanvas& c, const TCanvas&) { c.CopyRect(TRect(1, 0, 3, 2), &c, TRect(0, 0, 2, 2)); },
+         1},
+        {"CopyRect off the surface",
+         [](TCanvas& c, const TCanvas& o) {
+             c.CopyRect(TRect(-4, 0, -2, 2), &o, TRect(0, 0, 2, 2));
+         },
+         0},
+        {"Draw", [](TCanvas& c, const TCanvas&) { c.Draw(2, 2, MakeBitmap(2, 2).get()); }, 1},
+        {"LineTo across", [](TCanvas& c, const TCanvas&) { c.LineTo(3, 0); }, 1},
+        {"LineTo slanted", [](TCanvas& c, const TCanvas&) { c.LineTo(3, 2); }, 1},
+        {"LineTo outside",
+         [](TCanvas& c, const TCanvas&) {
+             c.MoveTo(-5, -1);
+             c.LineTo(-1, -1);
+         },
+         0},
+        {"LineTo slanted outside",
+         [](TCanvas& c, const TCanvas&) {
+             c.MoveTo(-5, -1);
+             c.LineTo(-1, -4);
+         },
+         0},
+        {"MoveTo and Pixels",
+         [](TCanvas& c, const TCanvas&) {
+             c.MoveTo(2, 2);
+             static_cast<void>(c.Pixels(1, 1));
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        auto bitmap = MakeBitmap(W, H);
+        auto other = MakeBitmap(W, H, Red);
+        int changes = 0;
+        bitmap->Canvas()->OnChange = [&] { ++changes; };
+        // Reading another canvas, as the source of a copy, changes only this one.
+        other->Canvas()->OnChange = [&] { changes += 100; };
+        c.draw(*bitmap->Canvas(), *other->Canvas());
+        EXPECT_EQ(changes, c.changes) << c.name;
+    }
+}
+
 }  // namespace

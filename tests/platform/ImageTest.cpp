@@ -1,6 +1,6 @@
 // Tests of the image control: its canvas made at first use, stored pictures decoded from
-// BMP files (the program's own as Qt decodes them), and Refresh as the point where frames are
-// shown.
+// BMP files (the program's own as Qt decodes them), Refresh as the point where frames are
+// shown, and a paint only after a drawing.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,15 +8,18 @@
 #include <QImage>
 #include <QSize>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Exception.h"
 #include "platform/Image.h"
+#include "platform/Present.h"
 
 namespace {
 
@@ -224,6 +227,68 @@ TEST(ImageRefresh, WithoutABitmapCountsButShowsNothing) {
     EXPECT_EQ(image.RefreshCount(), 1);
     EXPECT_EQ(frames, 0);
     EXPECT_EQ(image.Picture(), nullptr);
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// A drawing on the image's canvas shows at the next paint, which the event loop makes, or
+// at a Refresh, which makes it at once and leaves none for later; asking for the canvas,
+// or drawing from it into another bitmap, paints nothing.
+TEST(ImageRefresh, OnlyADrawingOnItsCanvasPaintsTheImage) {
+    struct Case {
+        const char* name;
+        std::function<void(TImage&)> act;
+        int paints;
+    };
+    TBitmap other;
+    other.SetSize(4, 4);
+    const Case cases[] = {
+        {"the canvas asked for", [](TImage& image) { image.Canvas(); }, 0},
+        {"copied from",
+         [&](TImage& image) {
+             other.Canvas()->CopyRect(TRect(0, 0, 4, 4), image.Canvas(), TRect(0, 0, 4, 4));
+         },
+         0},
+        {"drawn on", [](TImage& image) { image.Canvas()->FillRect(TRect(0, 0, 4, 4)); }, 1},
+        {"drawn on twice",
+         [](TImage& image) {
+             image.Canvas()->FillRect(TRect(0, 0, 4, 4));
+             image.Canvas()->FillRect(TRect(4, 4, 8, 8));
+         },
+         1},
+        {"drawn on and refreshed",
+         [](TImage& image) {
+             image.Canvas()->FillRect(TRect(0, 0, 4, 4));
+             image.Refresh();
+         },
+         1},
+    };
+    SetFramePacing(false);
+    for (const Case& c : cases) {
+        TImage image;
+        image.SetWidth(16);
+        image.SetHeight(16);
+        image.Canvas();
+        image.Widget()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(image.Widget())) << c.name;
+        QTest::qWait(50);
+        const PaintCounter counter(image.Widget());
+        c.act(image);
+        QTest::qWait(50);
+        EXPECT_EQ(counter.paints, c.paints) << c.name;
+    }
+    SetFramePacing(true);
 }
 
 }  // namespace

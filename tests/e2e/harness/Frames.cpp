@@ -69,11 +69,13 @@ FrameRecord FrameWatch::Record(const std::function<void()>& input, const FrameOp
         }
         const auto* damage = reinterpret_cast<const XDamageNotifyEvent*>(&event);
         const XRectangle& r = damage->area;
-        if (!area_.intersects(QRect(r.x, r.y, r.width, r.height))) {
+        const QRect rect(r.x, r.y, r.width, r.height);
+        if (!area_.intersects(rect)) {
             continue;
         }
         lastFrame = Clock::now();
         Frame frame;
+        frame.rect = rect;
         frame.at = std::chrono::duration_cast<std::chrono::microseconds>(lastFrame - start);
         if (o.pixels) {
             QImage now = x_.Grab(window_, area_);

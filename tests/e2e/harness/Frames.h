@@ -15,6 +15,7 @@ namespace e2e {
 struct Frame {
     std::chrono::microseconds at{0};  // from the input until the server reported it
     bool changed = false;             // its pixels differ from the frame's before
+    QRect rect;                       // the rectangle the server reported drawn, in the window
 };
 
 struct FrameOptions {
