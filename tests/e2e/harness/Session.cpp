@@ -169,6 +169,18 @@ WestonSession::WestonSession(const WestonOptions& options) {
         fs::remove_all(runtime_);
         throw std::runtime_error("weston did not start: " + log);
     }
+    // Ready once its desktop shell has drawn the background, which it does as a client of
+    // its own, some time after the socket is there (on a busy machine, after the first
+    // window of a test): the screen has no black at its corner any more.
+    if (!PollUntil(Scaled(std::chrono::seconds(20)), [&] {
+            const QImage screen = Screen();
+            return !screen.isNull() && screen.pixel(0, 0) != qRgb(0, 0, 0);
+        })) {
+        const std::string log = ReadFile(logs + "/weston.err");
+        Stop(weston_);
+        fs::remove_all(runtime_);
+        throw std::runtime_error("weston's desktop shell drew no background: " + log);
+    }
 }
 
 WestonSession::~WestonSession() {
