@@ -407,6 +407,16 @@ void ExposeCells(TImage* image, TCellGrid grid) {
     source->grid = std::move(grid);
     source->toldName.clear();
     source->toldCellNames.clear();
+    // Qt may have made a plain interface of the widget already, while the form was being
+    // built and a screen reader listened: Qt 6.11 tells of each new parent of a widget, and
+    // takes an interface for it from the cache from then on. That one goes, so that the
+    // next request makes the list.
+    if (QAccessible::isActive()) {
+        QAccessibleInterface* earlier = QAccessible::queryAccessibleInterface(widget);
+        if (earlier != nullptr && dynamic_cast<CellList*>(earlier) == nullptr) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(earlier));
+        }
+    }
 }
 
 void CellsChanged(TImage* image) {
