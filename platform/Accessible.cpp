@@ -407,6 +407,16 @@ void ExposeCells(TImage* image, TCellGrid grid) {
     source->grid = std::move(grid);
     source->toldName.clear();
     source->toldCellNames.clear();
+    // Qt may have made a plain interface of the widget already, before the grid was given,
+    // while a screen reader listened (Qt 6.11, unlike 6.4 and 6.8, tells of each widget's
+    // new parent as the form is built), and its cache would hand that one out from then on.
+    // It goes, so that the next request makes the list.
+    if (QAccessible::isActive()) {
+        QAccessibleInterface* earlier = QAccessible::queryAccessibleInterface(widget);
+        if (earlier != nullptr && dynamic_cast<CellList*>(earlier) == nullptr) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(earlier));
+        }
+    }
 }
 
 void CellsChanged(TImage* image) {

@@ -98,7 +98,9 @@ void AddItems(Menu* menu, const DesignObject& parent, QWidget& window, BoldDefau
 // The game's main menu, as its design (embedded, as the game's is) gives it.
 void AddMainMenu(QMainWindow& window, BoldDefault& style) {
     QFile file(":/designs/Unit1.dfm");
-    file.open(QIODevice::ReadOnly);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("the game's design is not embedded");
+    }
     const DesignObject form = ReadDesignTree("Unit1.dfm", file.readAll().toStdString());
     for (const DesignObject* object : form.Objects()) {
         if (object->className == "TMainMenu") {

@@ -158,6 +158,28 @@ TEST_F(ScreenReader, BoardsAreListsOfCellsNamedFromTheGrid) {
     });
 }
 
+// An interface that Qt made for an image before it was given its grid (a screen reader
+// that asked early; Qt 6.11 makes one itself when the image joins its form) gives way to
+// the list of cells.
+TEST_F(ScreenReader, AnImageAskedForBeforeItsGridBecomesTheList) {
+    With(BlankAt({4, 4}), [] {
+        TImage image;
+        image.SetParent(Form1);
+        QAccessibleInterface* plain = ListOf(&image);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_NE(plain->role(), QAccessible::List);
+        ExposeCells(
+            &image,
+            TCellGrid{2, 1, 8, 8, [] { return std::string("Pair"); },
+                      [](int column, int) { return "Cell " + std::to_string(column); }, nullptr});
+        QAccessibleInterface* list = ListOf(&image);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->role(), QAccessible::List);
+        EXPECT_EQ(list->text(QAccessible::Name), "Pair");
+        EXPECT_EQ(CellNames(list), (Lines{"Cell 1", "Cell 2"}));
+    });
+}
+
 TEST_F(ScreenReader, NamesFollowSlidesSolvingAndPictures) {
     With(BlankAt({3, 4}), [] {
         QAccessibleInterface* area = ListOf(Form1->IMG_area);

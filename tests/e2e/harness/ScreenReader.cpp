@@ -303,6 +303,8 @@ std::vector<std::string> Normalised(const std::vector<std::string>& utterances) 
     // Roles that ATK names otherwise than AT-SPI: (ATK's, AT-SPI's).
     static const std::vector<std::pair<std::string, std::string>> kRoleNames = {
         {"statusbar", "status bar"}};
+    // Roles that Orca 43 and 48 say after a window's name and Orca 51 no longer does.
+    static const std::vector<std::string> kRolesAfterName = {" frame"};
     const auto in = [](const std::vector<std::string>& words, const std::string& line) {
         return std::find(words.begin(), words.end(), line) != words.end();
     };
@@ -318,6 +320,11 @@ std::vector<std::string> Normalised(const std::vector<std::string>& utterances) 
         for (const auto& [atk, atspi] : kRoleNames) {
             if (line == atk) {
                 line = atspi;
+            }
+        }
+        for (const std::string& role : kRolesAfterName) {
+            if (line.size() > role.size() && line.ends_with(role)) {
+                line.erase(line.size() - role.size());
             }
         }
         if (joinNext) {

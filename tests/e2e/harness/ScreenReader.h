@@ -27,7 +27,9 @@ namespace e2e {
 //   - the echo of a key that Orca speaks ("insert", the modifier of its commands, at the
 //     start of flat review in 48); such a line is dropped;
 //   - the name of a role, which Orca 43 takes from ATK ("statusbar") and Orca 48 from
-//     AT-SPI ("status bar"); AT-SPI's is used.
+//     AT-SPI ("status bar"); AT-SPI's is used;
+//   - the role of a window after its name ("Varrowin frame" in 43 and 48, "Varrowin" in
+//     51, whose debug log still shows the frame's role on the bus); it is dropped.
 // Nothing else is changed: a wrong, extra or missing sentence stays one.
 std::vector<std::string> Normalised(const std::vector<std::string>& utterances);
 
