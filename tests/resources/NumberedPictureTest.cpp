@@ -25,13 +25,13 @@ namespace {
 constexpr int CellSize = 32;
 
 int Red(std::uint32_t p) {
-    return (p >> 16) & 0xff;
+    return static_cast<int>((p >> 16) & 0xff);
 }
 int Green(std::uint32_t p) {
-    return (p >> 8) & 0xff;
+    return static_cast<int>((p >> 8) & 0xff);
 }
 int Blue(std::uint32_t p) {
-    return p & 0xff;
+    return static_cast<int>(p & 0xff);
 }
 int Brightest(std::uint32_t p) {
     return std::max({Red(p), Green(p), Blue(p)});
