@@ -1,8 +1,12 @@
 // End-to-end: the game starts on a private X server with its board and sample view,
 // drawn without any GPU driver mapped (the suite's set-up installs Mesa's, as on every
 // desktop), and ends with exit code 0 through the close box and through Exit; without
-// any display it says so in one line and fails cleanly.
+// any display it says so in one line and fails cleanly; its tiles carry their bevel in
+// the palette's colours.
+#include <QApplication>
+#include <QPalette>
 #include <algorithm>
+#include <sstream>
 
 #include "E2eTest.h"
 
@@ -37,6 +41,65 @@ TEST(GameTest, StartsWithItsBoardAndEndsThroughTheCloseBox) {
 
     game.X().Close(game.Window());
     EXPECT_EQ(game.ExitWithin(), 0) << "the close box";
+}
+
+// Each tile's one-pixel raised edge, as the screen shows it: the palette's highlight
+// along the top and down the left, its shadow down the right and along the bottom, on
+// every tile of the play area and of the sample view. The palette is the toolkit's own
+// for a desktop without a colour scheme, the one the session gives the game.
+TEST(GameTest, TilesAreBevelledInThePalettesHighlightAndShadow) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "e2e_game";
+    char* argv[] = {name, nullptr};
+    const QApplication toolkit(argc, argv);
+    qputenv("QT_QPA_PLATFORM", platform);  // the game's own environment stays as it was
+    const QRgb highlight = QApplication::palette().color(QPalette::Light).rgb();
+    const QRgb shadow = QApplication::palette().color(QPalette::Dark).rgb();
+    ASSERT_NE(highlight, shadow);
+
+    const std::string folder = TestFolder();
+    XSession session;
+    Game game(session, GameIn(folder));
+    const QImage shot = game.Still();
+    Keep(shot, folder, "window.png");
+    const QImage picture = Picture(1);
+    const Cells area = game.Board(shot, picture);
+    struct View {
+        const char* name;
+        QRect rect;
+        Cells cells;
+    };
+    for (const View& view : {View{"play area", game.Layout().area, area},
+                             View{"sample view", game.Layout().sample, SolvedCells()}}) {
+        for (int i = 0; i < 16; ++i) {
+            if (view.cells[i] == kBlack)
+                continue;  // the empty cell has no tile
+            ASSERT_GE(view.cells[i], 1) << view.name << ": cell " << i << " shows no tile\n"
+                                        << Format(view.cells);
+            const QPoint cell = view.rect.topLeft() + QPoint(i % 4, i / 4) * GameLayout::kTile;
+            std::string wrong;  // the first pixel of the edge that is not as it belongs
+            auto expect = [&](int x, int y, QRgb want, const char* edge) {
+                const QRgb seen = shot.pixel(cell + QPoint(x, y)) & 0xffffff;
+                if (seen != (want & 0xffffff) && wrong.empty()) {
+                    std::ostringstream s;
+                    s << "the " << edge << " at (" << x << ", " << y << ") is #" << std::hex << seen
+                      << " where #" << (want & 0xffffff) << " belongs";
+                    wrong = s.str();
+                }
+            };
+            for (int k = 0; k < GameLayout::kTile - 1; ++k) {
+                expect(k, 0, highlight, "highlight along the top");
+                expect(0, k + 1, highlight, "highlight down the left");
+                expect(GameLayout::kTile - 1, k, shadow, "shadow down the right");
+                expect(k + 1, GameLayout::kTile - 1, shadow, "shadow along the bottom");
+            }
+            EXPECT_EQ(wrong, "") << view.name << ", cell " << i;
+        }
+    }
+    game.X().Close(game.Window());
+    EXPECT_EQ(game.ExitWithin(), 0);
 }
 
 TEST(GameTest, ExitOnTheMenuBarEndsIt) {

@@ -195,6 +195,35 @@ TEST_F(Commands, ResetUnlocksABoardThatStartedSolved) {
               0);
 }
 
+// The shuffle takes the clock's second as its seed: two presses of RESET within one
+// second deal the same board, whatever was played between them. Two presses on either
+// side of a second's turn may differ, so a pair that straddled one is pressed again.
+TEST_F(Commands, TwoResetsWithinOneSecondDealTheSameBoard) {
+    Check([] {
+        core::SetSeedSource(nullptr);  // the clock, as in play
+        constexpr int attempts = 10;
+        for (int attempt = 1; attempt <= attempts; ++attempt) {
+            // Each press starts from the solved board, so a press that dealt nothing shows.
+            PressSolveFromTheKeyboard();
+            const std::uint32_t secondBefore = core::ClockSeed();
+            ClickReset();
+            const Grid first = Board;
+            PressSolveFromTheKeyboard();
+            ASSERT_EQ(Board, Solved());
+            ClickReset();
+            const Grid second = Board;
+            if (core::ClockSeed() != secondBefore)
+                continue;  // the second turned between the presses
+            EXPECT_NE(first, Solved()) << "the first RESET dealt nothing";
+            EXPECT_EQ(second, first) << "attempt " << attempt;
+            EXPECT_EQ(Completed(), 0);
+            ExpectTilesDrawn(Form1->IMG_area, Board, 1);
+            return;
+        }
+        ADD_FAILURE() << "in " << attempts << " attempts no two presses fell within one second";
+    });
+}
+
 // ---------------------------------------------------------------------------------
 // The solve button
 

@@ -1,13 +1,18 @@
 // The game window after start-up: its size, layout, texts, fonts, focus and frame; the
-// About window created hidden; every way of closing; a start-up on a solved deal; a
-// start-up that fails.
+// About window created hidden; the texts of each window's first frame; every way of
+// closing; a start-up on a solved deal; a start-up that fails.
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
+#include <map>
 
 #include "ProgramFixture.h"
 #include "graphics/Tiles.h"
@@ -225,6 +230,82 @@ TEST_F(Startup, AboutShowsTheSameWindowModallyUntilOkOrItsCloseBox) {
         EXPECT_FALSE(Form2->Visible());
         EXPECT_EQ(seen, (std::vector<std::string>{"About Varrowin", "About Varrowin"}));
         EXPECT_FALSE(Application->Terminated()) << "the game goes on";
+    });
+}
+
+// ---------------------------------------------------------------------------------
+// The first frame
+
+// The captions a window shows: its title, and the text of each of its visible labels,
+// buttons, one-line edit boxes and menu-bar items, as "kind: text", sorted. (The log is
+// no caption: its lines reach its editor in batches.)
+std::vector<std::string> ShownTexts(QWidget* window) {
+    std::vector<std::string> texts{"title: " + window->windowHandle()->title().toStdString()};
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            texts.push_back("label: " + label->text().toStdString());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            texts.push_back("button: " + button->text().toStdString());
+        else if (auto* line = qobject_cast<QLineEdit*>(w))
+            texts.push_back("edit: " + line->text().toStdString());
+        else if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+            for (QAction* item : bar->actions())
+                texts.push_back("menu: " + item->text().toStdString());
+        }
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// Keeps what each top-level window shows at the first moment it reaches the screen: when
+// its native window is about to be shown (the window system takes its title then), or at
+// its first expose or the first paint of any of its widgets, whichever comes first.
+class FirstFrames : public QObject {
+  public:
+    FirstFrames() { qApp->installEventFilter(this); }
+    ~FirstFrames() override { qApp->removeEventFilter(this); }
+
+    std::map<QWidget*, std::vector<std::string>> shown;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        QWidget* window = nullptr;
+        if (event->type() == QEvent::Show || event->type() == QEvent::Expose) {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->windowHandle() == object)
+                    window = top;
+            }
+        } else if (event->type() == QEvent::Paint && object->isWidgetType()) {
+            window = static_cast<QWidget*>(object)->window();
+        }
+        if (window != nullptr && window->windowHandle() != nullptr && !shown.contains(window))
+            shown[window] = ShownTexts(window);
+        return false;
+    }
+};
+
+// The designs carry stand-in captions that start-up replaces with the program's texts:
+// no window ever shows them, not even in its first frame.
+TEST_F(Startup, TheFirstFrameOfEachWindowShowsTheProgramsTexts) {
+    FirstFrames frames;
+    Check([&] {
+        std::vector<std::string> aboutShown;
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(Form2->Window()));
+            aboutShown = ShownTexts(Form2->Window());
+            static_cast<QPushButton*>(Form2->Btn_Close->Widget())->click();
+        });
+        Form1->About1->Action()->trigger();
+        QWidget* about = Form2->Window();
+        ASSERT_TRUE(frames.shown.contains(about));
+        EXPECT_EQ(frames.shown[about], aboutShown) << "the About window";
+
+        // By now, with the About window come and gone, the game window has long settled.
+        QWidget* game = Form1->Window();
+        ASSERT_TRUE(frames.shown.contains(game));
+        EXPECT_EQ(frames.shown[game], ShownTexts(game)) << "the game window";
     });
 }
 
