@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/TForm1Inspector.h"
+#include "bench/support/GameWindowInspector.h"
 #include "core/Shuffle.h"
 #include "platform/Application.h"
 #include "platform/Design.h"
