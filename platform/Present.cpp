@@ -20,13 +20,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 bool pacing = true;
 // The deadline of the last paced frame. One for the whole program: frames of the play
 // area and of the sample view follow each other at the same pace, whichever control
 // shows them.
-Clock::time_point lastFrame;
+std::chrono::steady_clock::time_point lastFrame;
 
 // The display connection on X11; null on other window systems.
 xcb_connection_t* X11Connection() {
@@ -194,7 +192,7 @@ void PresentFrame(QWidget* widget) {
         // the player's pause) is shown at once and the deadlines start from it.
         QScreen* screen = widget->screen();
         const auto interval = FrameInterval(screen != nullptr ? screen->refreshRate() : 0.0);
-        const auto now = Clock::now();
+        const auto now = std::chrono::steady_clock::now();
         const auto deadline = lastFrame + interval;
         // The kernel may wake a sleeper up to its timer slack late, 50 µs by default;
         // a frame's deadline is kept to the microsecond.
