@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     }
     int qtArgc = 1;
     QApplication qt(qtArgc, argv);
-    SetFramePacing(false);
+    const ScopedFramePacing unpaced(false);
     TApplication application(qtArgc, argv);
     Application = &application;
     std::string failure;

@@ -20,12 +20,16 @@ std::uint32_t ClockSeed() {
     return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-void SetSeedSource(SeedSource source) {
-    seedSource.store(source);
+ScopedSeedSource::ScopedSeedSource(SeedSource source) : previous_(seedSource.exchange(source)) {}
+
+ScopedSeedSource::~ScopedSeedSource() {
+    seedSource.store(previous_);
 }
 
-void SetDealSource(DealSource source) {
-    dealSource.store(source);
+ScopedDealSource::ScopedDealSource(DealSource source) : previous_(dealSource.exchange(source)) {}
+
+ScopedDealSource::~ScopedDealSource() {
+    dealSource.store(previous_);
 }
 
 void Shuffle(Grid& grid) {

@@ -14,16 +14,36 @@ using SeedSource = std::uint32_t (*)();
 // The current calendar time in whole seconds since 1970-01-01 00:00:00 UTC.
 std::uint32_t ClockSeed();
 
-// Replaces the seed source for every later Shuffle; nullptr restores the clock.
-void SetSeedSource(SeedSource source);
+// Tests: while one lives, every Shuffle takes its seed from `source` (nullptr: the
+// clock); its end gives back the source that was in use before it.
+class ScopedSeedSource {
+  public:
+    explicit ScopedSeedSource(SeedSource source);
+    ~ScopedSeedSource();
+    ScopedSeedSource(const ScopedSeedSource&) = delete;
+    ScopedSeedSource& operator=(const ScopedSeedSource&) = delete;
+
+  private:
+    SeedSource previous_;
+};
 
 // What a shuffle deals instead of a seeded deal: the source writes the whole grid,
 // border included, and no seed is taken. Tests use it to pin an arrangement that no
 // seed deals, the solved board among them.
 using DealSource = void (*)(Grid& grid);
 
-// Replaces the deal of every later Shuffle; nullptr deals from the seed source again.
-void SetDealSource(DealSource source);
+// Tests: while one lives, every Shuffle hands its grid to `source` (nullptr: deals from
+// the seed source); its end gives back the deal source that was in use before it.
+class ScopedDealSource {
+  public:
+    explicit ScopedDealSource(DealSource source);
+    ~ScopedDealSource();
+    ScopedDealSource(const ScopedDealSource&) = delete;
+    ScopedDealSource& operator=(const ScopedDealSource&) = delete;
+
+  private:
+    DealSource previous_;
+};
 
 // Deals a random arrangement into the grid, seeding the generator afresh from the
 // seed source (or hands the grid to the deal source, when one is set). Two shuffles

@@ -159,10 +159,18 @@ void LoadDesign(TForm& form, const std::string& file, const DesignBindings& bind
     LoadDesignText(form, file, data.toStdString(), bindings);
 }
 
-void OverrideDesign(const std::string& file, std::optional<std::string> text) {
-    if (text) {
-        Overrides()[file] = *text;
+ScopedDesign::ScopedDesign(std::string file, std::string text) : file_(std::move(file)) {
+    auto& overrides = Overrides();
+    if (auto it = overrides.find(file_); it != overrides.end()) {
+        previous_ = std::move(it->second);
+    }
+    overrides[file_] = std::move(text);
+}
+
+ScopedDesign::~ScopedDesign() {
+    if (previous_) {
+        Overrides()[file_] = std::move(*previous_);
     } else {
-        Overrides().erase(file);
+        Overrides().erase(file_);
     }
 }

@@ -60,6 +60,16 @@ void LoadDesign(TForm& form, const std::string& file, const DesignBindings& bind
 void LoadDesignText(TForm& form, const std::string& file, const std::string& text,
                     const DesignBindings& bindings);
 
-// Tests: LoadDesign reads this text in place of the embedded design of that name
-// (std::nullopt restores the embedded one).
-void OverrideDesign(const std::string& file, std::optional<std::string> text);
+// Tests: while one lives, LoadDesign reads `text` in place of the embedded design of
+// that name; its end gives back what LoadDesign read before.
+class ScopedDesign {
+  public:
+    ScopedDesign(std::string file, std::string text);
+    ~ScopedDesign();
+    ScopedDesign(const ScopedDesign&) = delete;
+    ScopedDesign& operator=(const ScopedDesign&) = delete;
+
+  private:
+    std::string file_;
+    std::optional<std::string> previous_;
+};

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include <sys/prctl.h>
 #include <wayland-client-core.h>
@@ -169,8 +170,10 @@ void PresentsFrames(QWidget* widget) {
     }
 }
 
-void SetFramePacing(bool on) {
-    pacing = on;
+ScopedFramePacing::ScopedFramePacing(bool on) : previous_(std::exchange(pacing, on)) {}
+
+ScopedFramePacing::~ScopedFramePacing() {
+    pacing = previous_;
 }
 
 std::chrono::nanoseconds FrameInterval(double refreshHz) {

@@ -8,9 +8,19 @@
 
 class QWidget;
 
-// Turns the pacing of frames on or off. It is on unless a test turns it off; the program
-// never does.
-void SetFramePacing(bool on);
+// Tests: while one lives, frames are paced (`on`) or drawn as fast as they come; its end
+// gives back the pacing in force before it. Pacing is on unless a test turns it off; the
+// program never does.
+class ScopedFramePacing {
+  public:
+    explicit ScopedFramePacing(bool on);
+    ~ScopedFramePacing();
+    ScopedFramePacing(const ScopedFramePacing&) = delete;
+    ScopedFramePacing& operator=(const ScopedFramePacing&) = delete;
+
+  private:
+    bool previous_;
+};
 
 // The time between two paced frames on a screen refreshing `refreshHz` times a second:
 // the refresh interval divided by the whole number n >= 1 that brings it nearest 6 ms

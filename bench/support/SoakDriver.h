@@ -44,7 +44,6 @@ class Driver {
     Driver(std::uint32_t seed, std::function<int()> completed)
         : random_(seed), completed_(std::move(completed)) {
         ShuffleSeeds().seed(seed);
-        core::SetSeedSource(&NextShuffleSeed);
         // Keys of every kind, keypad keys included: ASCII and Latin-1 characters, the
         // function, editing, browser and media keys, and the dead keys.
         for (int k = 0x20; k <= 0x7E; ++k) {
@@ -70,7 +69,6 @@ class Driver {
             AddKey(k, true);
         }
     }
-    ~Driver() { core::SetSeedSource(nullptr); }
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
 
@@ -326,6 +324,8 @@ class Driver {
     };
     std::mt19937 random_;
     std::function<int()> completed_;
+    // Every shuffle while the inputs run takes the next seed of ShuffleSeeds().
+    core::ScopedSeedSource shuffleSeeds_{&NextShuffleSeed};
     std::vector<Key> keys_;
     bool lockedBefore_ = false;
     core::Grid boardBefore_{};

@@ -15,13 +15,7 @@ std::uint32_t FixedSeed() {
     return 20261218;
 }
 
-class ShuffleSeed : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        core::SetSeedSource(nullptr);
-        core::SetDealSource(nullptr);
-    }
-};
+using ShuffleSeed = ::testing::Test;
 
 void ExpectFullArrangement(const Grid& g, std::uint32_t seed) {
     std::set<std::int32_t> seen;
@@ -105,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{{12, 14, 3, 10}, {8, 13, 5, 6}, {9, 1, 2, 7}, {15, 4, 11, 16}}}}));
 
 TEST_F(ShuffleSeed, TakesItsSeedFromTheSource) {
-    core::SetSeedSource(&FixedSeed);
+    const core::ScopedSeedSource fixed(&FixedSeed);
     Grid shuffled{};
     core::Shuffle(shuffled);
     Grid dealt{};
@@ -114,8 +108,7 @@ TEST_F(ShuffleSeed, TakesItsSeedFromTheSource) {
 }
 
 TEST_F(ShuffleSeed, DefaultsToTheClockInWholeSeconds) {
-    core::SetSeedSource(&FixedSeed);
-    core::SetSeedSource(nullptr);  // back to the clock
+    { const core::ScopedSeedSource fixed(&FixedSeed); }  // back to the clock
     // Two shuffles within the same second deal the same board; retry if the clock
     // ticked over between them.
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -144,18 +137,19 @@ std::uint32_t CountedSeed() {
 }
 
 TEST_F(ShuffleSeed, ADealSourceDealsItsArrangementWithoutTakingASeed) {
-    core::SetSeedSource(&CountedSeed);
-    core::SetDealSource([](Grid& grid) { core::SetSolved(grid); });
-    seedsTaken = 0;
+    const core::ScopedSeedSource counted(&CountedSeed);
     Grid shuffled{};
-    shuffled[0][0] = 7;  // the source writes the border too
-    core::Shuffle(shuffled);
-    Grid solved{};
-    core::SetSolved(solved);
-    EXPECT_EQ(shuffled, solved);
-    EXPECT_EQ(seedsTaken, 0);
+    {
+        const core::ScopedDealSource solvedDeal([](Grid& grid) { core::SetSolved(grid); });
+        seedsTaken = 0;
+        shuffled[0][0] = 7;  // the source writes the border too
+        core::Shuffle(shuffled);
+        Grid solved{};
+        core::SetSolved(solved);
+        EXPECT_EQ(shuffled, solved);
+        EXPECT_EQ(seedsTaken, 0);
+    }
     // Without it, the shuffle deals from the seed again.
-    core::SetDealSource(nullptr);
     core::Shuffle(shuffled);
     Grid dealt{};
     core::Deal(dealt, FixedSeed());

@@ -225,10 +225,14 @@ TEST_F(DesignTest, ReadsTheEmbeddedDesignOrItsOverride) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "cannot read the window design Missing.dfm");
     }
-    OverrideDesign("Missing.dfm", "object F: TTestForm\n  Caption = 'stand-in'\nend\n");
-    LoadDesign(form, "Missing.dfm", DesignBindings("TTestForm"));
-    OverrideDesign("Missing.dfm", std::nullopt);
-    EXPECT_EQ(form.Caption(), "stand-in");
+    {
+        const ScopedDesign standIn("Missing.dfm",
+                                   "object F: TTestForm\n  Caption = 'stand-in'\nend\n");
+        LoadDesign(form, "Missing.dfm", DesignBindings("TTestForm"));
+        EXPECT_EQ(form.Caption(), "stand-in");
+    }
+    // Once it has gone, the name fails again.
+    EXPECT_THROW(LoadDesign(form, "Missing.dfm", DesignBindings("TTestForm")), Exception);
 }
 
 }  // namespace

@@ -274,7 +274,7 @@ TEST(ImageRefresh, OnlyADrawingOnItsCanvasPaintsTheImage) {
          },
          1},
     };
-    SetFramePacing(false);
+    const ScopedFramePacing unpaced(false);
     for (const Case& c : cases) {
         TImage image;
         image.SetWidth(16);
@@ -288,7 +288,6 @@ TEST(ImageRefresh, OnlyADrawingOnItsCanvasPaintsTheImage) {
         QTest::qWait(50);
         EXPECT_EQ(counter.paints, c.paints) << c.name;
     }
-    SetFramePacing(true);
 }
 
 }  // namespace

@@ -56,7 +56,6 @@ class Present : public AppTest {
         image->Widget()->installEventFilter(&counter);
     }
     void TearDown() override {
-        SetFramePacing(false);
         form_.reset();
         AppTest::TearDown();
     }
@@ -113,24 +112,26 @@ TEST_F(Present, FramesFollowTheFrameIntervalWhileTheWindowIsVisible) {
     const int frames = 33;
     const double interval = std::chrono::duration<double, std::milli>(FrameInterval(hz)).count();
     const auto paced = static_cast<qint64>((frames - 1) * interval);
-    SetFramePacing(true);
-    // Paced frames take at least the intervals between them; unpaced ones less, however
-    // slow a busy machine makes each round trip to the display server.
-    EXPECT_LT(TimeOf(frames), paced - 1) << "a hidden window is not paced";
-    form_->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Window()));
-    QTest::qWait(50);  // the first frame then comes late and is shown at once
-    const qint64 taken = TimeOf(frames);
-    EXPECT_GE(taken, paced - 1);
-    // Not the whole refresh interval a frame (three times as long at 60 Hz), even on a
-    // busy machine, where a frame can wake a little late.
-    EXPECT_LE(taken, paced * 3 / 2) << "frames are paced slower than the frame interval";
-    SetFramePacing(false);
+    {
+        const ScopedFramePacing pacing(true);
+        // Paced frames take at least the intervals between them; unpaced ones less, however
+        // slow a busy machine makes each round trip to the display server.
+        EXPECT_LT(TimeOf(frames), paced - 1) << "a hidden window is not paced";
+        form_->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Window()));
+        QTest::qWait(50);  // the first frame then comes late and is shown at once
+        const qint64 taken = TimeOf(frames);
+        EXPECT_GE(taken, paced - 1);
+        // Not the whole refresh interval a frame (three times as long at 60 Hz), even on a
+        // busy machine, where a frame can wake a little late.
+        EXPECT_LE(taken, paced * 3 / 2) << "frames are paced slower than the frame interval";
+    }
+    // Unpaced again once the pacing has gone.
     EXPECT_LT(TimeOf(frames), paced - 1);
 }
 
 TEST_F(Present, ARefreshHandsNoQueuedEventToTheProgram) {
-    SetFramePacing(true);
+    const ScopedFramePacing paced(true);
     form_->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Window()));
     QCoreApplication::processEvents();

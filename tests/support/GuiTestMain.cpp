@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     UsePaletteForSystemColors();
-    SetFramePacing(false);
+    const ScopedFramePacing unpaced(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

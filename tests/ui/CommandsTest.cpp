@@ -119,7 +119,7 @@ class Commands : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        core::SetSeedSource(&FixedSeed);  // a playable start, the same every run
+        PinSeed(&FixedSeed);  // a playable start, the same every run
     }
 
     // Starts the program, runs `check` on the running window, then closes it.
@@ -151,10 +151,10 @@ void PrintTo(const ResetCase& c, std::ostream* os) {
 class Reset : public Commands, public ::testing::WithParamInterface<ResetCase> {};
 
 TEST_P(Reset, ReshufflesRedrawsEmptiesTheStatusLineAndChecksForCompletion) {
-    Check([] {
+    Check([this] {
         const ResetCase& c = GetParam();
         c.before();
-        core::SetDealSource(c.deal);
+        PinDeal(c.deal);
         const int linesBefore = Form1->Memo1->Lines()->Count();
         ClickReset();
         EXPECT_EQ(Completed(), c.completed);
@@ -182,10 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, ResetUnlocksABoardThatStartedSolved) {
-    core::SetDealSource(&DealSolved);
-    EXPECT_EQ(Run([] {
+    PinDeal(&DealSolved);
+    EXPECT_EQ(Run([this] {
                   EXPECT_EQ(Completed(), 1);
-                  core::SetDealSource(nullptr);
+                  PinDeal(nullptr);
                   ClickReset();
                   EXPECT_EQ(Completed(), 0);
                   EXPECT_EQ(Board, Dealt(FixedSeed()));
@@ -199,8 +199,8 @@ TEST_F(Commands, ResetUnlocksABoardThatStartedSolved) {
 // second deal the same board, whatever was played between them. Two presses on either
 // side of a second's turn may differ, so a pair that straddled one is pressed again.
 TEST_F(Commands, TwoResetsWithinOneSecondDealTheSameBoard) {
-    Check([] {
-        core::SetSeedSource(nullptr);  // the clock, as in play
+    Check([this] {
+        PinSeed(nullptr);  // the clock, as in play
         constexpr int attempts = 10;
         for (int attempt = 1; attempt <= attempts; ++attempt) {
             // Each press starts from the solved board, so a press that dealt nothing shows.

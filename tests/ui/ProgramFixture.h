@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,17 @@ class ProgramTest : public AppTest {
         AppTest::TearDown();
         Form1 = nullptr;
         Form2 = nullptr;
-        core::SetDealSource(nullptr);  // a test that pinned the deal leaves it random
-        core::SetSeedSource(nullptr);
+    }
+
+    // Pins the shuffle's seed source (nullptr: the clock) or its deal (nullptr: from the
+    // seed) until the next call or the end of the test, which leaves both as they were.
+    void PinSeed(core::SeedSource source) {
+        seed_.reset();
+        seed_.emplace(source);
+    }
+    void PinDeal(core::DealSource source) {
+        deal_.reset();
+        deal_.emplace(source);
     }
 
     // Runs WinMain; `whileRunning` runs once the game window is on the screen, and must
@@ -67,4 +77,8 @@ class ProgramTest : public AppTest {
         });
         return WinMain();
     }
+
+  private:
+    std::optional<core::ScopedSeedSource> seed_;
+    std::optional<core::ScopedDealSource> deal_;
 };

@@ -174,7 +174,7 @@ TEST_F(Startup, ThePlayAreaAndTheSampleViewShowTheirBitmapsUnscaled) {
 // When the shuffle deals the solved board, the start-up takes the branch of a board
 // that is complete from the start.
 TEST_F(Startup, ASolvedDealLocksTheBoardAndShowsTheWholePictureSilently) {
-    core::SetDealSource([](core::Grid& grid) { core::SetSolved(grid); });
+    PinDeal([](core::Grid& grid) { core::SetSolved(grid); });
     Check([] {
         EXPECT_EQ(TForm1Inspector::Completed(*Form1), 1);
         // The whole picture, bottom-right cell and unbevelled edges included.
@@ -358,9 +358,11 @@ INSTANTIATE_TEST_SUITE_P(Paths, Closing,
 using FailedStartup = ProgramTest;
 
 TEST_F(FailedStartup, ShowsTheMessageAndEndsWithOne) {
-    OverrideDesign("Unit1.dfm", "object Form1: TForm1\n  Caption = 5\nend\n");
-    int result = WinMain();
-    OverrideDesign("Unit1.dfm", std::nullopt);
+    int result = 0;
+    {
+        const ScopedDesign broken("Unit1.dfm", "object Form1: TForm1\n  Caption = 5\nend\n");
+        result = WinMain();
+    }
     EXPECT_EQ(result, 1);
     // The box is titled with the application's name: the program had set no title yet.
     EXPECT_EQ(errors,
