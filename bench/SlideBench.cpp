@@ -91,7 +91,7 @@ e2e::GameOptions OptionsFor(const std::string& program, const std::string& resou
 e2e::FrameRecord PressAt(e2e::Game& game, e2e::FrameWatch& watch, QPoint at, milliseconds quiet) {
     game.X().MoveTo(game.Window(), at);
     std::this_thread::sleep_for(milliseconds(30));
-    return watch.Record([&] { game.X().Click(); }, {.quiet = quiet, .pixels = false});
+    return watch.Record([&] { game.X().Click(); }, {.quiet = quiet, .pixels = false, .spin = true});
 }
 
 void SmoothSlides(e2e::Game& game, const Presses& presses, int slides, double pacedMs) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -187,6 +188,43 @@ std::chrono::nanoseconds FrameInterval(double refreshHz) {
         std::chrono::duration<double>(refresh / n));
 }
 
+namespace {
+
+using std::chrono::microseconds;
+
+// How much earlier than a deadline the pacing sleep ends: what it has overrun by lately,
+// plus a little. A wake-up takes longer the busier the machine (a few tens of
+// microseconds on an idle one, up to a millisecond and more on a loaded one), so the margin
+// rises at once to a sleep's overrun and falls back over a few frames when sleeps keep
+// time. It stops at half a millisecond, which bounds what a frame spends waiting actively.
+microseconds wakeMargin{100};
+constexpr microseconds kLeastMargin{50};
+constexpr microseconds kMostMargin{500};
+constexpr microseconds kMarginHeadroom{50};
+
+// Sleeps until just before `deadline`, then waits the rest actively, reading the clock,
+// so that the frame starts within microseconds of it. The active part is spent only
+// between the frames of an animation: the first frame after a pause is late anyway and
+// waits for nothing.
+void WaitUntil(std::chrono::steady_clock::time_point deadline) {
+    using std::chrono::steady_clock;
+    const auto wakeAt = deadline - wakeMargin;
+    if (wakeAt > steady_clock::now()) {
+        std::this_thread::sleep_until(wakeAt);
+        const auto overrun = std::chrono::duration_cast<microseconds>(steady_clock::now() - wakeAt);
+        const microseconds wanted = overrun + kMarginHeadroom;
+        wakeMargin = wanted > wakeMargin ? wanted : wakeMargin - (wakeMargin - wanted) / 4;
+        wakeMargin = std::clamp(wakeMargin, kLeastMargin, kMostMargin);
+    }
+    while (steady_clock::now() < deadline) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();  // tells the core it spins: less power, and its twin runs on
+#endif
+    }
+}
+
+}  // namespace
+
 void PresentFrame(QWidget* widget) {
     if (pacing && widget->isVisible() && !widget->window()->isMinimized()) {
         // Each frame has its deadline one interval after the previous one's, on the
@@ -202,7 +240,7 @@ void PresentFrame(QWidget* widget) {
         static const bool precise = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
         static_cast<void>(precise);
         if (deadline > now) {
-            std::this_thread::sleep_until(deadline);
+            WaitUntil(deadline);
             lastFrame = deadline;
         } else {
             lastFrame = now;

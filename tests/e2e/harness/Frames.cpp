@@ -58,8 +58,10 @@ FrameRecord FrameWatch::Record(const std::function<void()>& input, const FrameOp
             }
             const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
                 (!record.frames.empty() ? quietEnd : limit) - now);
-            pollfd fd{ConnectionNumber(display), POLLIN, 0};
-            poll(&fd, 1, static_cast<int>(wait.count()) + 1);
+            if (!o.spin) {
+                pollfd fd{ConnectionNumber(display), POLLIN, 0};
+                poll(&fd, 1, static_cast<int>(wait.count()) + 1);
+            }
             continue;
         }
         XEvent event;

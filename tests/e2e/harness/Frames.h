@@ -23,6 +23,10 @@ struct FrameOptions {
     std::chrono::milliseconds quiet{500};    // stop once none came for this long
     std::chrono::milliseconds limit{10000};  // stop after this long in any case
     bool pixels = true;                      // read the rectangle after each frame
+    // Read the connection without sleeping between frames, so that the time a frame is
+    // taken to have come is not the watch's own late wake-up on a busy machine. It keeps
+    // a core busy while it records: for benchmarks, not for tests beside others.
+    bool spin = false;
 };
 
 struct FrameRecord {
