@@ -5,30 +5,17 @@
 //
 // Nothing here makes an accessibility object while no screen reader listens: the cells
 // and the announcer are made when a screen reader first asks for them, and the calls
-// below do nothing else until then.
+// below do nothing else until then. The objects themselves are
+// platform/AccessibleObjects.h's.
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "platform/CellGrid.h"
 
 class TControl;
 class TForm;
 class TImage;
-
-// A grid of equal cells over an image control, from its top-left pixel. Columns and rows
-// count from 1, the cells read row by row from the top, each row from the left.
-struct TCellGrid {
-    int Columns = 0;
-    int Rows = 0;
-    int CellWidth = 0;
-    int CellHeight = 0;
-    // The name of the whole grid ("Puzzle"), asked for whenever it is read.
-    std::function<std::string()> Name;
-    // The name of the cell in (column, row), asked for whenever it is read.
-    std::function<std::string(int column, int row)> CellName;
-    // Carries out a press on the cell; without it the cells offer no action.
-    std::function<void(int column, int row)> Press;
-};
 
 // Shows the image to screen readers as a list of its cells, each with its bounds and
 // name, and a Press action when the grid has one. Replaces an earlier grid of the image.

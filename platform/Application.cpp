@@ -12,8 +12,8 @@
 #include "platform/Palette.h"
 #include "platform/Present.h"
 #include "platform/QtBridge.h"
-#include "platform/RasterOnly.h"
-#include "platform/WindowHints.h"
+#include "platform/native/RasterOnly.h"
+#include "platform/native/WindowHints.h"
 
 TApplication* Application = nullptr;
 
@@ -61,12 +61,14 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     UsePaletteForSystemColors();
     SetTerminated(false);
     SetErrorSink([this](const Exception& e) { ShowException(e); });
+    SetApplicationHooks([this] { return mainForm_; }, [this] { Terminate(); });
 }
 
 TApplication::~TApplication() {
     // The windows go before the Qt application they live in.
     DestroyComponents();
     SetErrorSink(nullptr);
+    SetApplicationHooks(nullptr, nullptr);
     SetTerminated(false);
     if (Application == this) {
         Application = nullptr;

@@ -21,7 +21,7 @@ class TApplication : public TComponent {
     // Opens the display. Without one, says so in one line on stderr and ends the
     // process with exit code 1. When a Qt application object exists already (as in
     // tests), uses that one. System colours are read from its palette from now on. The
-    // windows draw with the CPU only (platform/RasterOnly.h).
+    // windows draw with the CPU only (platform/native/RasterOnly.h).
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 

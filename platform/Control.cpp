@@ -1,4 +1,4 @@
-// platform: fonts and the common part of every control.
+// platform: fonts, the common part of every control, and what holds controls.
 #include "platform/Control.h"
 
 #include <QApplication>
@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "platform/Dispatch.h"
-#include "platform/Form.h"
 #include "platform/Keys.h"
 #include "platform/QtBridge.h"
+#include "platform/native/PressPosition.h"
 
 // ---------------------------------------------------------------------------------
 // Fonts
@@ -139,20 +139,8 @@ class ControlPeer : public QObject {
                         control_->DblClick();
                     }
                 }
-                // The pixel the press is in. On a dense screen a pixel is a block of
-                // device pixels, and a press inside it lies at a fraction that must not
-                // round up into the next pixel.
-                QPointF p = me->position();
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-                // Qt 6.4 rounds the position it gives a child widget of a press from the
-                // window system; the press's position in the window keeps the fraction.
-                // Qt 6.8 gives the child the fraction itself.
-                if (event->spontaneous()) {
-                    QWidget* widget = control_->Widget();
-                    p = me->scenePosition() -
-                        QPointF(widget->mapTo(widget->window(), QPoint(0, 0)));
-                }
-#endif
+                // The pixel the press is in.
+                const QPointF p = PressPosition(*me, *control_->Widget());
                 control_->MouseDown(ButtonOf(me->button()), shift,
                                     static_cast<int>(std::floor(p.x())),
                                     static_cast<int>(std::floor(p.y())));
@@ -258,8 +246,8 @@ void TControl::ParentFontChanged() {
 }
 
 void TControl::ApplyFont() {
-    // With ParentFont on, the control's font is a copy of its form's, so that a later
-    // change of one of its values starts from the form's font.
+    // With ParentFont on, the control's font is a copy of its parent's, so that a later
+    // change of one of its values starts from the parent's font.
     if (parentFont_ && parent_ != nullptr) {
         auto onChange = std::move(font_.OnChange);
         font_.Assign(*parent_->Font());
@@ -298,7 +286,7 @@ void TControl::SetFocus() {
     }
 }
 
-void TControl::SetParent(TForm* parent) {
+void TControl::SetParent(TWinControl* parent) {
     if (parent_ == parent) {
         return;
     }
@@ -381,4 +369,79 @@ bool TControl::SetEvent(const std::string& name, const TEventHandler& handler) {
         return TComponent::SetEvent(name, handler);
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------------
+// What holds controls
+
+TWinControl::TWinControl(TComponent* Owner) : TComponent(Owner) {
+    font_.OnChange = [this] {
+        client_->setFont(ToQFont(font_));
+        for (TControl* c : controls_) {
+            c->ParentFontChanged();
+        }
+    };
+}
+
+void TWinControl::SetClientWidget(QWidget* client) {
+    client_ = client;
+    client_->setFont(ToQFont(font_));
+}
+
+void TWinControl::SetClientSize(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+}
+
+void TWinControl::InsertControl(TControl* control) {
+    controls_.push_back(control);
+    Realign();
+    UpdateTabOrder();
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+}
+
+void TWinControl::Realign() {
+    if (realigning_) {
+        return;
+    }
+    realigning_ = true;
+    // Top-aligned controls stack down from the top, bottom-aligned ones up from the
+    // bottom, in creation order; both span the client width.
+    int top = 0;
+    int bottom = clientHeight_;
+    for (TControl* c : controls_) {
+        if (c->Align() == alTop) {
+            c->SetBounds(0, top, clientWidth_, c->Height());
+            top += c->Height();
+        } else if (c->Align() == alBottom) {
+            c->SetBounds(0, bottom - c->Height(), clientWidth_, c->Height());
+            bottom -= c->Height();
+        }
+    }
+    realigning_ = false;
+}
+
+std::vector<TControl*> TWinControl::TabStops() const {
+    std::vector<TControl*> stops;
+    for (TControl* c : controls_) {
+        if (c->TabStop() && c->Visible() && c->Enabled()) {
+            stops.push_back(c);
+        }
+    }
+    // By TabOrder; controls without one follow in creation order.
+    std::stable_sort(stops.begin(), stops.end(), [](TControl* a, TControl* b) {
+        auto key = [](TControl* c) { return c->TabOrder() < 0 ? INT32_MAX : c->TabOrder(); };
+        return key(a) < key(b);
+    });
+    return stops;
+}
+
+void TWinControl::UpdateTabOrder() {
+    std::vector<TControl*> stops = TabStops();
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        QWidget::setTabOrder(stops[i - 1]->Widget(), stops[i]->Widget());
+    }
 }

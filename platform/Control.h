@@ -1,10 +1,12 @@
 // platform: the base of every control (a rectangle on a form, shown by a widget), its
-// font, and the frame and alignment values that forms and controls share.
+// font, the base of what holds controls (the form), and the frame and alignment values
+// that forms and controls share.
 // Public headers of the class library name no Qt type but by forward declaration.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Events.h"
@@ -12,7 +14,7 @@
 #include "platform/drawing/Color.h"
 
 class QWidget;
-class TForm;
+class TWinControl;
 class ControlPeer;
 
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
@@ -61,7 +63,7 @@ using enum TBorderStyle;
 enum class TAlign { alNone, alTop, alBottom };
 using enum TAlign;
 
-// A control: a rectangle in its form's client area. Later controls lie above earlier
+// A control: a rectangle in its parent's client area. Later controls lie above earlier
 // ones. The widget peer does the showing; the control keeps the values.
 class TControl : public TComponent {
   public:
@@ -85,7 +87,7 @@ class TControl : public TComponent {
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
-    // The control's font; with ParentFont on it follows its form's font, and a change
+    // The control's font; with ParentFont on it follows its parent's font, and a change
     // made to it switches ParentFont off.
     TFont* Font() { return &font_; }
     bool ParentFont() const { return parentFont_; }
@@ -98,8 +100,8 @@ class TControl : public TComponent {
     bool Focused() const;
     void SetFocus();
 
-    TForm* Parent() const { return parent_; }
-    void SetParent(TForm* parent);
+    TWinControl* Parent() const { return parent_; }
+    void SetParent(TWinControl* parent);
 
     // Repaints the control on the screen before it returns.
     virtual void Refresh();
@@ -111,7 +113,7 @@ class TControl : public TComponent {
 
     QWidget* Widget() const { return widget_; }
 
-    // The parent form's font changed, or ParentFont was switched on.
+    // The parent's font changed, or ParentFont was switched on.
     void ParentFontChanged();
 
   protected:
@@ -130,7 +132,7 @@ class TControl : public TComponent {
 
     QWidget* widget_ = nullptr;
     ControlPeer* peer_ = nullptr;
-    TForm* parent_ = nullptr;
+    TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TAlign align_ = alNone;
     bool visible_ = true;
@@ -141,4 +143,43 @@ class TControl : public TComponent {
     TFont font_;
     TNotifyEvent onClick_, onDblClick_;
     TMouseEvent onMouseDown_;
+};
+
+// What holds controls: the form, whose client area they lie in, in creation order (later
+// ones above). It lays the aligned ones out across its client area, orders their tab
+// stops, and passes its font on to those that follow it.
+class TWinControl : public TComponent {
+  public:
+    explicit TWinControl(TComponent* Owner);
+
+    // The client area's size.
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    TFont* Font() { return &font_; }
+
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int index) const { return controls_.at(index); }
+
+    // For the class library: the client widget controls live in, and the bookkeeping of
+    // the controls.
+    QWidget* ClientWidget() const { return client_; }
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    void Realign();
+    void UpdateTabOrder();
+
+  protected:
+    // Gives the client area its widget, which takes the font from now on.
+    void SetClientWidget(QWidget* client);
+    // Keeps the client area's size; the caller sizes the widget and realigns.
+    void SetClientSize(int width, int height);
+    // The tab stops that can take the focus, by TabOrder.
+    std::vector<TControl*> TabStops() const;
+
+  private:
+    QWidget* client_ = nullptr;
+    std::vector<TControl*> controls_;
+    int clientWidth_ = 0, clientHeight_ = 0;
+    TFont font_;
+    bool realigning_ = false;
 };

@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Application.h"
+#include "platform/Dispatch.h"
+#include "platform/FormPlacement.h"
 #include "platform/Keys.h"
 #include "platform/Menu.h"
 #include "platform/QtBridge.h"
@@ -154,24 +155,40 @@ class KeyPreviewFilter : public QObject {
 };
 
 // ---------------------------------------------------------------------------------
+// The tie to the application object
+
+namespace {
+struct ApplicationHookSet {
+    std::function<TForm*()> mainForm;
+    std::function<void()> terminate;
+};
+
+ApplicationHookSet& Hooks() {
+    static ApplicationHookSet hooks;
+    return hooks;
+}
+}  // namespace
+
+void SetApplicationHooks(std::function<TForm*()> mainForm, std::function<void()> terminate) {
+    Hooks() = {std::move(mainForm), std::move(terminate)};
+}
+
+TForm* ApplicationMainForm() {
+    return Hooks().mainForm ? Hooks().mainForm() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------
 // Forms
 
 TForm::TForm(TComponent* Owner)
-    : TComponent(Owner),
+    : TWinControl(Owner),
       window_(std::make_unique<FormWindow>(this)),
       keyFilter_(std::make_unique<KeyPreviewFilter>(this)) {
     auto* client = new ClientArea;
-    client_ = client;
-    window_->setCentralWidget(client_);
+    window_->setCentralWidget(client);
     window_->setAttribute(Qt::WA_QuitOnClose, false);
     qApp->installEventFilter(keyFilter_.get());
-    font_.OnChange = [this] {
-        client_->setFont(ToQFont(font_));
-        for (TControl* c : controls_) {
-            c->ParentFontChanged();
-        }
-    };
-    client_->setFont(ToQFont(font_));
+    SetClientWidget(client);
     UpdateFlags();
 }
 
@@ -186,10 +203,6 @@ TForm::~TForm() {
 
 QWidget* TForm::Window() const {
     return window_.get();
-}
-
-QWidget* TForm::ClientWidget() const {
-    return client_;
 }
 
 void TForm::SetCaption(const std::string& caption) {
@@ -235,15 +248,15 @@ void TForm::UpdateFlags() {
 }
 
 void TForm::SetClientWidth(int width) {
-    clientWidth_ = width;
-    static_cast<ClientArea*>(client_)->SetSize(QSize(clientWidth_, clientHeight_));
+    SetClientSize(width, ClientHeight());
+    static_cast<ClientArea*>(ClientWidget())->SetSize(QSize(ClientWidth(), ClientHeight()));
     window_->adjustSize();
     Realign();
 }
 
 void TForm::SetClientHeight(int height) {
-    clientHeight_ = height;
-    static_cast<ClientArea*>(client_)->SetSize(QSize(clientWidth_, clientHeight_));
+    SetClientSize(ClientWidth(), height);
+    static_cast<ClientArea*>(ClientWidget())->SetSize(QSize(ClientWidth(), ClientHeight()));
     window_->adjustSize();
     Realign();
 }
@@ -307,6 +320,32 @@ void TForm::Show() {
     }
 }
 
+void TForm::PlaceWindow() {
+    WindowPlacement placement;
+    if (Fixed()) {
+        bool dialog = borderStyle_ == bsDialog;
+        placement.fixedFrame = FrameFunctions{borderIcons_.Contains(biSystemMenu),
+                                              !dialog && borderIcons_.Contains(biMinimize),
+                                              !dialog && borderIcons_.Contains(biMaximize)};
+    }
+    TForm* main = ApplicationMainForm();
+    if (main != nullptr && main != this) {
+        placement.mainWindow = main->Window();
+    }
+    placement.centred = position_ == poScreenCenter;
+    if (!shownOnce_) {
+        placement.designed = QPoint(designLeft_, designTop_);
+    }
+    PlaceOnScreen(Window(), placement);
+    shownOnce_ = true;
+}
+
+void TForm::WindowStateChanged() {
+    if (Fixed()) {
+        KeepFixedSize(Window(), borderIcons_.Contains(biMaximize));
+    }
+}
+
 bool TForm::Fixed() const {
     return borderStyle_ == bsSingle || borderStyle_ == bsDialog;
 }
@@ -330,72 +369,19 @@ void TForm::CloseRequested(bool& accept) {
             modalResult_ = mrCancel;
         }
         modalLoop_->quit();
-    } else if (Application != nullptr && Application->MainForm() == this) {
-        Application->Terminate();
+    } else if (ApplicationMainForm() == this && Hooks().terminate) {
+        Hooks().terminate();
     }
 }
 
 TControl* TForm::ActiveControl() const {
     QWidget* focus = window_->focusWidget();
-    for (TControl* c : controls_) {
-        if (c->Widget() == focus) {
-            return c;
+    for (int i = 0; i < ControlCount(); ++i) {
+        if (Controls(i)->Widget() == focus) {
+            return Controls(i);
         }
     }
     return nullptr;
-}
-
-void TForm::InsertControl(TControl* control) {
-    controls_.push_back(control);
-    Realign();
-    UpdateTabOrder();
-}
-
-void TForm::RemoveControl(TControl* control) {
-    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
-}
-
-void TForm::Realign() {
-    if (realigning_) {
-        return;
-    }
-    realigning_ = true;
-    // Top-aligned controls stack down from the top, bottom-aligned ones up from the
-    // bottom, in creation order; both span the client width.
-    int top = 0;
-    int bottom = clientHeight_;
-    for (TControl* c : controls_) {
-        if (c->Align() == alTop) {
-            c->SetBounds(0, top, clientWidth_, c->Height());
-            top += c->Height();
-        } else if (c->Align() == alBottom) {
-            c->SetBounds(0, bottom - c->Height(), clientWidth_, c->Height());
-            bottom -= c->Height();
-        }
-    }
-    realigning_ = false;
-}
-
-std::vector<TControl*> TForm::TabStops() const {
-    std::vector<TControl*> stops;
-    for (TControl* c : controls_) {
-        if (c->TabStop() && c->Visible() && c->Enabled()) {
-            stops.push_back(c);
-        }
-    }
-    // By TabOrder; controls without one follow in creation order.
-    std::stable_sort(stops.begin(), stops.end(), [](TControl* a, TControl* b) {
-        auto key = [](TControl* c) { return c->TabOrder() < 0 ? INT32_MAX : c->TabOrder(); };
-        return key(a) < key(b);
-    });
-    return stops;
-}
-
-void TForm::UpdateTabOrder() {
-    std::vector<TControl*> stops = TabStops();
-    for (std::size_t i = 1; i < stops.size(); ++i) {
-        QWidget::setTabOrder(stops[i - 1]->Widget(), stops[i]->Widget());
-    }
 }
 
 void TForm::DoCreate() {
@@ -446,9 +432,9 @@ bool TForm::SetProperty(const std::string& name, const DesignValue& value) {
     } else if (name == "PixelsPerInch" || name == "TextHeight") {
         value.AsInt();  // the design's screen metrics: recorded by the designer only
     } else if (name.starts_with("Font.")) {
-        return font_.SetProperty(name.substr(5), value);
+        return Font()->SetProperty(name.substr(5), value);
     } else {
-        return TComponent::SetProperty(name, value);
+        return TWinControl::SetProperty(name, value);
     }
     return true;
 }
@@ -461,7 +447,7 @@ bool TForm::SetEvent(const std::string& name, const TEventHandler& handler) {
     } else if (name == "OnKeyDown") {
         BindEvent(onKeyDown_, handler, name);
     } else {
-        return TComponent::SetEvent(name, handler);
+        return TWinControl::SetEvent(name, handler);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // events OnCreate, OnClose and OnKeyDown.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ using enum TPosition;
 
 inline constexpr int mrNone = 0, mrCancel = 2;
 
-class TForm : public TComponent {
+class TForm : public TWinControl {
   public:
     explicit TForm(TComponent* Owner);
     ~TForm() override;
@@ -39,9 +40,7 @@ class TForm : public TComponent {
     void SetPosition(TPosition position) { position_ = position; }
 
     // The client area: the form without its frame and menu bar.
-    int ClientWidth() const { return clientWidth_; }
     void SetClientWidth(int width);
-    int ClientHeight() const { return clientHeight_; }
     void SetClientHeight(int height);
     // The window's outer rectangle on the screen, frame included where known.
     int Left() const;
@@ -49,7 +48,6 @@ class TForm : public TComponent {
     int Width() const;
     int Height() const;
 
-    TFont* Font() { return &font_; }
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool preview) { keyPreview_ = preview; }
     // The menu whose bar the window shows; nullptr for none, also once that menu is
@@ -66,8 +64,6 @@ class TForm : public TComponent {
     // modal result, mrCancel: the form was closed.
     int ShowModal();
 
-    int ControlCount() const { return static_cast<int>(controls_.size()); }
-    TControl* Controls(int index) const { return controls_.at(index); }
     // The control with the keyboard focus, or nullptr.
     TControl* ActiveControl() const;
 
@@ -78,14 +74,8 @@ class TForm : public TComponent {
     bool AdoptChild(TComponent* child) override;
     void Loaded() override;
 
-    // For the class library: the window, the client widget controls live in, and the
-    // bookkeeping of the controls.
+    // For the class library: the window.
     QWidget* Window() const;
-    QWidget* ClientWidget() const;
-    void InsertControl(TControl* control);
-    void RemoveControl(TControl* control);
-    void Realign();
-    void UpdateTabOrder();
     // Runs OnCreate; the application object calls it once the form is constructed.
     void DoCreate();
 
@@ -94,31 +84,24 @@ class TForm : public TComponent {
     friend class KeyPreviewFilter;
     void UpdateFlags();
     bool Fixed() const;
-    // Before the window is shown (FormPlacement.cpp): its hints, its tie to the main
-    // form and its position.
+    // Before the window is shown: its hints, its tie to the main form and its position
+    // (platform/FormPlacement.h).
     void PlaceWindow();
-    void TieToMainForm();
     void WindowStateChanged();
     void CloseRequested(bool& accept);
     bool KeyDown(WORD& key, TShiftState shift);
-    std::vector<TControl*> TabStops() const;
 
     std::unique_ptr<FormWindow> window_;
     std::unique_ptr<KeyPreviewFilter> keyFilter_;
-    QWidget* client_;
-    std::vector<TControl*> controls_;
     std::string caption_;
     TBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     TPosition position_ = poDesigned;
     int designLeft_ = 0, designTop_ = 0;
-    int clientWidth_ = 0, clientHeight_ = 0;
-    TFont font_;
     bool keyPreview_ = false;
     TMainMenu* menu_ = nullptr;
     DesignValue menuName_;
     bool shownOnce_ = false;
-    bool realigning_ = false;
     bool closing_ = false;
     QEventLoop* modalLoop_ = nullptr;
     int modalResult_ = mrNone;
@@ -126,3 +109,11 @@ class TForm : public TComponent {
     TCloseEvent onClose_;
     TKeyEvent onKeyDown_;
 };
+
+// The forms' tie to the application object, which sets it for as long as it exists: which
+// form is its main form (nullptr while there is none), and how the program ends. Closing
+// the main form ends the program; the other forms belong to its window.
+void SetApplicationHooks(std::function<TForm*()> mainForm, std::function<void()> terminate);
+
+// The application object's main form; nullptr while there is none.
+TForm* ApplicationMainForm();

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/Application.h"
+#include "platform/Dispatch.h"
 #include "platform/Form.h"
 
 namespace {
@@ -19,9 +19,8 @@ struct KeyboardOwner {
 
 KeyboardOwner CurrentKeyboardOwner(QWidget* modal) {
     QWidget* window = QApplication::activeWindow();
-    if ((window == nullptr || window == modal) && Application != nullptr &&
-        Application->MainForm() != nullptr) {
-        window = Application->MainForm()->Window();  // nothing had the keyboard
+    if ((window == nullptr || window == modal) && ApplicationMainForm() != nullptr) {
+        window = ApplicationMainForm()->Window();  // nothing had the keyboard
     }
     if (window == nullptr || window == modal) {
         return {};

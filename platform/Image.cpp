@@ -13,6 +13,7 @@
 #include "platform/Exception.h"
 #include "platform/Present.h"
 #include "platform/drawing/Bmp.h"
+#include "platform/native/FrameDelivery.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class ImageWidget : public QWidget {
 
 TImage::TImage(TComponent* Owner) : TControl(Owner) {
     SetWidget(new ImageWidget(this));
-    PresentsFrames(Widget());
+    WatchFramePaints(Widget());
     SetBounds(0, 0, 105, 105);
 }
 
@@ -113,7 +114,7 @@ void TImage::Refresh() {
     if (LoadedBitmap() == nullptr) {
         return;
     }
-    PresentFrame(Widget());
+    ShowFrame(Widget());
     if (frameHook_) {
         frameHook_(*bitmap_);
     }

@@ -44,7 +44,7 @@ class TImage : public TControl {
     void LoadFromFile(const std::string& path);
 
     // Shows one frame: counts it and, only while a bitmap is held, presents it
-    // (PresentFrame: paced while its window is visible, repainted at once, on the
+    // (ShowFrame: paced while its window is visible, repainted at once, on the
     // display server when this returns; no queued input is taken meanwhile) and then
     // shows it to the frame hook, if set.
     void Refresh() override;

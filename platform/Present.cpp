@@ -1,24 +1,19 @@
-// platform: frame pacing, and the wait for a frame to reach the display server.
+// platform: frame pacing; the frame's way to the display server is
+// platform/native/FrameDelivery.h's.
 #include "platform/Present.h"
 
-#include <QtGui/qguiapplication_platform.h>
-#include <qpa/qplatformnativeinterface.h>
-#include <QBackingStore>
-#include <QGuiApplication>
-#include <QPaintEvent>
+#include <QEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <thread>
 #include <utility>
 
 #include <sys/prctl.h>
-#include <wayland-client-core.h>
-#include <xcb/xcb.h>
+
+#include "platform/native/FrameDelivery.h"
 
 namespace {
 
@@ -28,36 +23,6 @@ bool pacing = true;
 // shows them.
 std::chrono::steady_clock::time_point lastFrame;
 
-// The display connection on X11; null on other window systems.
-xcb_connection_t* X11Connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-}  // namespace
-
-// On X11 it returns once the server has carried out every request made so far, the
-// frame's image among them; on Wayland it hands the frame's buffer to the compositor,
-// which Qt would otherwise do only on returning to the event loop. Neither takes an
-// event from the queue (unlike a sync of the whole application), so input made during
-// an animation waits for the handler to end. Other window systems (the offscreen one of
-// the tests) have nothing to wait for.
-void WaitForWindowSystem() {
-    if (xcb_connection_t* connection = X11Connection()) {
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        return;
-    }
-    if (QGuiApplication::platformName().startsWith("wayland")) {
-        // Qt 6.4 offers the Wayland connection through the platform's native interface.
-        void* display =
-            QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display");
-        if (display != nullptr) {
-            wl_display_flush(static_cast<wl_display*>(display));
-        }
-    }
-}
-
-namespace {
 class FirstFrameWatch : public QObject {
   public:
     FirstFrameWatch(QWidget* window, std::function<void()> job)
@@ -85,90 +50,6 @@ class FirstFrameWatch : public QObject {
 
 void AfterFirstFrame(QWidget* window, std::function<void()> job) {
     new FirstFrameWatch(window, std::move(job));
-}
-
-namespace {
-
-// The widget whose frame PresentFrame is painting, if any.
-const QWidget* presenting = nullptr;
-
-// Keeps the region of a presented widget's window that its paints have sent to the display
-// server, until Qt has been let wait for the server to read it.
-class PaintWatch : public QObject {
-  public:
-    explicit PaintWatch(QWidget* widget) : QObject(widget), widget_(widget) {
-        widget->installEventFilter(this);
-    }
-
-    // The watch of a widget, if it has one. (A class without a meta-object of its own
-    // cannot be looked for by findChild.)
-    static PaintWatch* Of(const QWidget* widget) {
-        for (QObject* child : widget->children()) {
-            if (auto* watch = dynamic_cast<PaintWatch*>(child)) {
-                return watch;
-            }
-        }
-        return nullptr;
-    }
-
-    // Waits until the display server has carried out every request made so far, and lets
-    // Qt's backing store wait for the painted region at the same time. Its X11 backing
-    // store waits, at the start of a paint, only when what it sent from its shared memory
-    // since it last waited meets the region to be painted; a paint begun and ended on the
-    // region just painted, drawing nothing, has it wait and forget what it sent, and takes
-    // one round trip with our own request. Not for a translucent window, whose backing
-    // store clears the region when a paint begins.
-    void Settle() {
-        xcb_connection_t* connection = X11Connection();
-        if (connection == nullptr) {
-            WaitForWindowSystem();
-            return;
-        }
-        const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(connection);
-        QBackingStore* store = widget_->backingStore();
-        const QWindow* window = widget_->window()->windowHandle();
-        if (store != nullptr && window != nullptr && !window->format().hasAlpha() &&
-            widget_->isVisible() && !painted_.isEmpty()) {
-            store->beginPaint(painted_);
-            store->endPaint();
-        }
-        painted_ = QRegion();
-        std::free(xcb_get_input_focus_reply(connection, cookie, nullptr));
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Paint || X11Connection() == nullptr) {
-            return false;
-        }
-        const QPoint origin = widget_->mapTo(widget_->window(), QPoint(0, 0));
-        painted_ += static_cast<QPaintEvent*>(event)->region().translated(origin);
-        // A frame is settled by PresentFrame itself; another paint on the next turn of the
-        // event loop, once it has been sent.
-        if (presenting != widget_ && !scheduled_) {
-            scheduled_ = true;
-            QTimer::singleShot(0, this, [this] {
-                scheduled_ = false;
-                if (!painted_.isEmpty()) {
-                    Settle();
-                }
-            });
-        }
-        return false;
-    }
-
-  private:
-    QWidget* widget_;
-    QRegion painted_;
-    bool scheduled_ = false;
-};
-
-}  // namespace
-
-void PresentsFrames(QWidget* widget) {
-    if (PaintWatch::Of(widget) == nullptr) {
-        new PaintWatch(widget);
-    }
 }
 
 ScopedFramePacing::ScopedFramePacing(bool on) : previous_(std::exchange(pacing, on)) {}
@@ -225,7 +106,7 @@ void WaitUntil(std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
-void PresentFrame(QWidget* widget) {
+void ShowFrame(QWidget* widget) {
     if (pacing && widget->isVisible() && !widget->window()->isMinimized()) {
         // Each frame has its deadline one interval after the previous one's, on the
         // monotonic clock, so a slide keeps its length however long a frame takes to
@@ -246,14 +127,10 @@ void PresentFrame(QWidget* widget) {
             lastFrame = now;
         }
     }
-    presenting = widget;
+    PaintingFrame(widget);
     widget->repaint();
-    presenting = nullptr;
+    PaintingFrame(nullptr);
     if (widget->isVisible()) {
-        if (PaintWatch* watch = PaintWatch::Of(widget)) {
-            watch->Settle();
-        } else {
-            WaitForWindowSystem();
-        }
+        AwaitFrame(widget);
     }
 }

@@ -1,6 +1,7 @@
 // platform: how a frame reaches the screen. Frames are paced: each waits, while its
 // window is visible, until one frame interval has passed since the previous frame, is
-// painted at once, and has reached the display server when the call returns.
+// painted at once, and has reached the display server when the call returns (the way
+// there is platform/native/FrameDelivery.h's).
 #pragma once
 
 #include <chrono>
@@ -28,25 +29,13 @@ class ScopedFramePacing {
 // that does not know its rate reports, counts as 60 Hz.
 std::chrono::nanoseconds FrameInterval(double refreshHz);
 
-// Lets the frames painted so far reach the display server.
-void WaitForWindowSystem();
-
 // Runs `job` once, on the turn of the event loop after `window` first paints, once that
 // frame has reached the display server (which Qt would let it do only when the event
 // loop next waits): for work that the first frame need not wait for.
 void AfterFirstFrame(QWidget* window, std::function<void()> job);
 
-// Marks `widget` as one whose frames PresentFrame shows, before it first paints. On X11,
-// Qt waits, before it paints into the shared memory it sends a window's pixels from, until
-// the display server has read what it last sent from there: one more round trip, which
-// would come at the start of the widget's next frame, after the frame's deadline. It is
-// made instead while the frame just shown is awaited anyway (PresentFrame), or, after a
-// paint of the widget that was no frame (the window first shown, a menu closing over it),
-// on the next turn of the event loop, so that no frame, the first of a slide included,
-// waits for it.
-void PresentsFrames(QWidget* widget);
-
 // Shows one frame of `widget`: waits for the frame's deadline while the widget is
 // visible and pacing is on, repaints the widget, and lets the frame reach the display
-// server. It takes no queued input meanwhile.
-void PresentFrame(QWidget* widget);
+// server. It takes no queued input meanwhile. A widget whose frames are shown this way is
+// marked as such before it first paints (WatchFramePaints, platform/native/FrameDelivery.h).
+void ShowFrame(QWidget* widget);

@@ -6,7 +6,7 @@
 #include <QString>
 #include <string>
 
-#include "platform/Control.h"
+class TFont;
 
 inline QString ToQString(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -16,9 +16,5 @@ inline std::string FromQString(const QString& s) {
     return s.toUtf8().toStdString();
 }
 
+// The Qt font of a font of the class library (Control.cpp).
 QFont ToQFont(const TFont& font);
-
-class QLabel;
-// Screen readers read the label's text through a text interface as well as by its name:
-// some read the labels of a status bar only through their text (Accessible.cpp).
-void ReadableAsText(QLabel* label);

@@ -8,7 +8,7 @@
 #include "graphics/Tiles.h"
 #include "platform/Accessible.h"
 #include "platform/Application.h"
-#include "platform/Design.h"
+#include "platform/design/DesignLoader.h"
 #include "ui/PictureTitles.h"
 #include "ui/Product.h"
 #include "ui/Unit2.h"

@@ -11,7 +11,11 @@
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Menu.h"
-#include "platform/StdControls.h"
+#include "platform/controls/Bevel.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/Memo.h"
+#include "platform/controls/StatusBar.h"
 #include "platform/drawing/Bitmap.h"
 
 class DesignBindings;

@@ -2,7 +2,7 @@
 #include "ui/Unit2.h"
 
 #include "platform/Accessible.h"
-#include "platform/Design.h"
+#include "platform/design/DesignLoader.h"
 #include "ui/Product.h"
 
 TForm2* Form2 = nullptr;

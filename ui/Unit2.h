@@ -3,7 +3,9 @@
 
 #include "platform/Form.h"
 #include "platform/Image.h"
-#include "platform/StdControls.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Label.h"
 
 class DesignBindings;
 

@@ -25,8 +25,8 @@
 #include <type_traits>
 
 #include "graphics/Scene.h"
-#include "platform/RasterOnly.h"
 #include "platform/design/DesignTree.h"
+#include "platform/native/RasterOnly.h"
 #include "ui/PictureTitles.h"
 
 namespace {

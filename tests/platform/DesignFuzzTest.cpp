@@ -25,10 +25,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Design.h"
-#include "platform/DesignClasses.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
+#include "platform/design/DesignClasses.h"
+#include "platform/design/DesignLoader.h"
 #include "platform/design/DesignTree.h"
 #include "tests/support/AppFixture.h"
 

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Design.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Menu.h"
-#include "platform/StdControls.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/Memo.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/design/DesignLoader.h"
 
 class TTestForm : public TForm {
   public:

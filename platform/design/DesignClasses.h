@@ -1,11 +1,16 @@
-// platform: the component classes a window design may create, each with the class name
+// platform/design: the component classes a window design may create, each with the class name
 // a design gives it. The loader creates components from this list; a form that publishes
 // fields for any design (as a test may) can take its classes from it too.
 #pragma once
 
 #include "platform/Image.h"
 #include "platform/Menu.h"
-#include "platform/StdControls.h"
+#include "platform/controls/Bevel.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/Memo.h"
+#include "platform/controls/StatusBar.h"
 
 // Calls visit.template operator()<T>(name) for each class T a design may create.
 template <class Visit>

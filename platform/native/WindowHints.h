@@ -1,7 +1,7 @@
-// platform: what a form tells the window manager beyond Qt's window flags. On X11: the
-// Motif hints of a fixed frame (no resizing, no maximising unless asked for) and the
-// frame's extents before the window is first shown, so that it can be centred frame
-// included. Elsewhere these do nothing.
+// platform/native: what a window tells the window manager beyond Qt's window flags: that
+// its frame is fixed (on X11 the Motif hints: no resizing, no maximising unless asked
+// for), its icon name, and the frame's extents before the window is first shown, so that
+// it can be centred frame included. Elsewhere these do nothing.
 #pragma once
 
 #include <QMargins>

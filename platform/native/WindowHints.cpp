@@ -1,5 +1,5 @@
-// platform: window-manager hints over Qt's own X connection.
-#include "platform/WindowHints.h"
+// platform/native: window-manager hints over Qt's own X connection.
+#include "platform/native/WindowHints.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>

@@ -1,14 +1,14 @@
-// platform: the window-design loader: binds a design's tree (design/DesignTree.h) to
+// platform/design: the window-design loader: binds a design's tree (DesignTree.h) to
 // components of the classes it names, to the form's published fields and to its handlers.
-#include "platform/Design.h"
+#include "platform/design/DesignLoader.h"
 
 #include <QFile>
 #include <set>
 #include <variant>
 
-#include "platform/DesignClasses.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
+#include "platform/design/DesignClasses.h"
 #include "platform/design/DesignTree.h"
 
 namespace {

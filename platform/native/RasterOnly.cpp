@@ -1,4 +1,4 @@
-// platform: a Wayland client buffer integration without GL, and the choice of it.
+// platform/native: a Wayland client buffer integration without GL, and the choice of it.
 //
 // Qt 6.4's Wayland platform decides whether a window gets decorations by asking its
 // client buffer integration, and it creates that integration on the first such question:
@@ -12,7 +12,7 @@
 // ship; the declarations repeat the order of their virtual functions in Qt 6.4, which
 // is all that an integration's user relies on. For any other Qt the choice is left to
 // Qt.
-#include "platform/RasterOnly.h"
+#include "platform/native/RasterOnly.h"
 
 #include <QtGlobal>
 

@@ -1,5 +1,5 @@
-// platform: keeps the windows of the process on buffers that the CPU fills, so that it
-// loads no OpenGL, EGL or Vulkan driver on any window system.
+// platform/native: keeps the windows of the process on buffers that the CPU fills, so
+// that it loads no OpenGL, EGL or Vulkan driver on any window system.
 #pragma once
 
 // Chooses, for Qt's Wayland platform, a client buffer integration of shared-memory

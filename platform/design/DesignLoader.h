@@ -1,7 +1,7 @@
-// platform: the loader of window designs (resources/designs/, in the format that
-// design/DesignTree.h reads). It creates each component by class name, in file order
-// (which is also the stacking order), sets its properties, stores it in the form's
-// published field of its name and binds each event to the form's handler of that name.
+// platform/design: the loader of window designs (resources/designs/, in the format that
+// DesignTree.h reads). It creates each component by class name, in file order (which is
+// also the stacking order), sets its properties, stores it in the form's published field
+// of its name and binds each event to the form's handler of that name.
 // The whole text is read first, so a fault of its syntax is found before any component
 // is made; then every name and value must resolve. The first fault raises an Exception
 // naming the file and the line.

@@ -1,0 +1,34 @@
+// platform/native: a frame's way to the display server. The frame pacing of the class
+// library (platform/Present.h) decides when a frame is painted; these let what was painted
+// reach the display server at once and keep the window system's own waits out of the
+// next frame's way.
+#pragma once
+
+class QWidget;
+
+// Lets the frames painted so far reach the display server. On X11 it returns once the
+// server has carried out every request made so far, the frames' images among them; on
+// Wayland it hands the frames' buffers to the compositor, which Qt would otherwise do only
+// on returning to the event loop. Neither takes an event from the queue (unlike a sync of
+// the whole application), so input made during an animation waits for the handler to end.
+// Other window systems (the offscreen one of the tests) have nothing to wait for.
+void WaitForWindowSystem();
+
+// Marks `widget` as one whose frames are shown one at a time (ShowFrame, platform/Present.h),
+// before it first paints. On X11, Qt waits, before it paints into the shared memory it
+// sends a window's pixels from, until the display server has read what it last sent from
+// there: one more round trip, which would come at the start of the widget's next frame,
+// after the frame's deadline. It is made instead while the frame just shown is awaited
+// anyway (AwaitFrame), or, after a paint of the widget that was no frame (the window first
+// shown, a menu closing over it), on the next turn of the event loop, so that no frame, the
+// first of a slide included, waits for it.
+void WatchFramePaints(QWidget* widget);
+
+// Names the widget whose frame is being painted now (nullptr once it is painted): its
+// paint is a frame, which AwaitFrame lets reach the display server.
+void PaintingFrame(const QWidget* widget);
+
+// Lets the frame just painted of the visible `widget` reach the display server, and has
+// it reached there when this returns (WaitForWindowSystem), together with the wait that
+// WatchFramePaints keeps out of the next frame.
+void AwaitFrame(QWidget* widget);
