@@ -5,6 +5,8 @@
 //   XDisplay.h  windows, properties, screenshots, XTEST input, window-manager messages
 //   Layout.h    the windows' geometry from their designs
 //   Readers.h   the board, menus and status bar read from screenshots
+//   SessionBus.h    a private session bus, for programs that publish to assistive tools
+//   AccessibleView.h  what a program publishes there: windows' names, status text, cells
 //   ScreenReader.h  Orca on an X session, its speech written down
 //   Frames.h    frame timing through DAMAGE, and statistics
 //   Game.h      the game on an X session
@@ -12,6 +14,7 @@
 //   Poll.h      waits that poll
 #pragma once
 
+#include "harness/AccessibleView.h"
 #include "harness/Driver.h"
 #include "harness/Frames.h"
 #include "harness/Game.h"
@@ -22,4 +25,5 @@
 #include "harness/Readers.h"
 #include "harness/ScreenReader.h"
 #include "harness/Session.h"
+#include "harness/SessionBus.h"
 #include "harness/XDisplay.h"
