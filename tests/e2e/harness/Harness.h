@@ -10,15 +10,15 @@
 //   ScreenReader.h  Orca on an X session, its speech written down
 //   Frames.h    frame timing through DAMAGE, and statistics
 //   Game.h      the game on an X session
-//   Driver.h    input on Wayland through the driver plugin
+//   InputChannel.h  input on Wayland through the input plugin in the program
 //   Poll.h      waits that poll
 #pragma once
 
 #include "harness/AccessibleView.h"
-#include "harness/Driver.h"
 #include "harness/Frames.h"
 #include "harness/Game.h"
 #include "harness/GpuStack.h"
+#include "harness/InputChannel.h"
 #include "harness/Layout.h"
 #include "harness/Poll.h"
 #include "harness/Process.h"
