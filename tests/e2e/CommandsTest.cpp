@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "E2eTest.h"
+#include "tests/support/E2eTest.h"
 
 namespace e2e {
 namespace {

@@ -9,8 +9,8 @@
 #include <queue>
 #include <unordered_map>
 
-#include "E2eTest.h"
 #include "harness/ScreenReader.h"
+#include "tests/support/E2eTest.h"
 
 namespace e2e {
 namespace {

@@ -9,7 +9,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "E2eTest.h"
+#include "tests/support/E2eTest.h"
 
 namespace e2e {
 namespace {

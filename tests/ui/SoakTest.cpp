@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "ProgramFixture.h"
 #include "bench/support/RandomPlayer.h"
+#include "tests/support/ProgramFixture.h"
 
 namespace {
 
