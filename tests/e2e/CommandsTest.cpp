@@ -41,10 +41,11 @@ class CommandsTest : public testing::Test {
                 }()),
           view_(*bus_, "varrowin", folder_) {}
 
-    // One session bus for the suite's games, whose accessibility bus then starts once.
+    // One session bus for the suite's games, its accessibility bus started before them.
     static void SetUpTestSuite() {
         std::filesystem::create_directories(VARROWIN_E2E_OUT);
         bus_ = std::make_unique<SessionBus>(Environment{}, VARROWIN_E2E_OUT "/dbus.txt");
+        bus_->StartAccessibilityBus();
     }
     static void TearDownTestSuite() { bus_.reset(); }
 

@@ -53,6 +53,33 @@ SessionBus::~SessionBus() {
     fs::remove_all(folder_, ignored);
 }
 
+void SessionBus::StartAccessibilityBus() const {
+    // The bus's launcher, then the registry on the bus it gives, each activated by a call.
+    ProcessOptions call;
+    call.environment = ClientEnvironment();
+    call.stdoutFile = folder_ + "/a11y-bus.txt";
+    call.argv = {"dbus-send",           "--session",     "--print-reply=literal",
+                 "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"};
+    const auto limit = Scaled(std::chrono::seconds(10));
+    std::string address;
+    if (RunToExit(call, limit) == 0) {
+        address = ReadFile(call.stdoutFile);
+        address.erase(0, address.find_first_not_of(" \n"));
+        address.erase(address.find_last_not_of(" \n") + 1);
+    }
+    call.argv = {"dbus-send",
+                 "--bus=" + address,
+                 "--print-reply",
+                 "--dest=org.a11y.atspi.Registry",
+                 "/org/a11y/atspi/accessible/root",
+                 "org.freedesktop.DBus.Properties.Get",
+                 "string:org.a11y.atspi.Accessible",
+                 "string:Name"};
+    if (address.empty() || RunToExit(call, limit) != 0) {
+        throw std::runtime_error("the accessibility bus did not start: " + address);
+    }
+}
+
 Environment SessionBus::ClientEnvironment() const {
     const fs::path f(folder_);
     return {{"HOME", (f / "home").string()},

@@ -33,6 +33,12 @@ class SessionBus {
     // client's environment with Qt's accessibility bridge switched on.
     Environment ProgramEnvironment() const;
 
+    // Starts the accessibility bus and its registry now, as the first assistive tool to
+    // ask for them would (at most 10 s, stretched on a busy machine), so that a program
+    // started afterwards publishes itself at once: one that starts first waits for them to
+    // be asked for. Throws std::runtime_error when they do not come up.
+    void StartAccessibilityBus() const;
+
   private:
     std::string folder_;
     std::string address_;
