@@ -17,7 +17,7 @@
 
 #include "bench/support/GameWindowInspector.h"
 #include "bench/support/ProcFigures.h"
-#include "bench/support/SoakDriver.h"
+#include "bench/support/RandomPlayer.h"
 #include "platform/Application.h"
 #include "platform/Entry.h"
 #include "platform/Present.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     Application = &application;
     std::string failure;
     QTimer::singleShot(0, [&] {
-        soak::Driver driver(seed, [] { return TForm1Inspector::Completed(*Form1); });
+        soak::RandomPlayer player(seed, [] { return TForm1Inspector::Completed(*Form1); });
         std::printf("seed %u, %ld inputs\n", seed, inputs);
         const long atStart = bench::ResidentKiB(getpid());
         long afterWarmUp = atStart;
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         const long warmUp = 10000;
         for (long done = 0; done < inputs && failure.empty();) {
             const long step = done < warmUp ? std::min(warmUp, inputs) - done : 10000;
-            failure = driver.Run(std::min(step, inputs - done));
+            failure = player.Run(std::min(step, inputs - done));
             done += std::min(step, inputs - done);
             const long rss = bench::ResidentKiB(getpid());
             if (done == warmUp) {

@@ -14,8 +14,11 @@ test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
                xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
                clang-tidy openbox weston
                desktop-file-utils appstream lintian mandoc
-               orca speech-dispatcher speech-dispatcher-audio-plugins dbus-daemon at-spi2-core
-               python3-pyatspi
+               # A private session bus with AT-SPI, and its Python binding: the end-to-end
+               # tests read what the game publishes to assistive technology through it
+               # (e2e_commands), and Orca listens there (e2e_screen_reader).
+               dbus-daemon at-spi2-core python3-pyatspi
+               orca speech-dispatcher speech-dispatcher-audio-plugins
                # Mesa's drivers, as on every desktop: the end-to-end tests check that
                # the game maps none of them, which means something only where they are.
                libgl1-mesa-dri)

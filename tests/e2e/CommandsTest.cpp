@@ -1,12 +1,16 @@
 // End-to-end: the commands as a person uses them, on a private X server without a
 // window manager: the Settings marks, Rapid, Reverse and a picture, the sample's
 // double-click, the About window closed with OK and with its close box, the solve
-// button reached with Tab and pressed with Space, RESET and Exit. Each test leaves the
-// drop-downs (settings-*.png, key-*.png), the screen with the About window (about.png)
-// and the game window at each step in its folder for a person to look at.
+// button reached with Tab and pressed with Space, RESET and Exit. What the game publishes
+// to assistive technology (the status line's text, the windows' names, the boards'
+// cells) is read on a session bus of the suite's own and checked against the screen.
+// Each test leaves the drop-downs (settings-*.png, key-*.png), the screen with the About
+// window (about.png) and the game window at each step in its folder for a person to look
+// at.
 #include <algorithm>
+#include <filesystem>
 
-#include "E2eTest.h"
+#include "tests/support/E2eTest.h"
 
 namespace e2e {
 namespace {
@@ -14,6 +18,9 @@ namespace {
 using std::chrono::seconds;
 
 constexpr const char* kAboutTitle = "About Varrowin";
+// The status line's texts (ui/Unit1.cpp).
+constexpr const char* kDontTouch = "Don't touch!!";
+constexpr const char* kDone = "You did it!!";
 const std::vector<std::string> kSettingsItems = {
     "Smooth",           "Rapid",   "Key", "Tesu", "Tesu & Obren", "Tesu", "Salvi & Gondrel",
     "Simple Pattern!!", "About..."};
@@ -24,7 +31,23 @@ constexpr int kReverse = 1;
 
 class CommandsTest : public testing::Test {
   protected:
-    CommandsTest() : folder_(TestFolder()), game_(session_, GameIn(folder_)) {}
+    CommandsTest()
+        : folder_(TestFolder()),
+          game_(session_,
+                [this] {
+                    GameOptions options = GameIn(folder_);
+                    options.environment = bus_->ProgramEnvironment();
+                    return options;
+                }()),
+          view_(*bus_, "varrowin", folder_) {}
+
+    // One session bus for the suite's games, its accessibility bus started before them.
+    static void SetUpTestSuite() {
+        std::filesystem::create_directories(VARROWIN_E2E_OUT);
+        bus_ = std::make_unique<SessionBus>(Environment{}, VARROWIN_E2E_OUT "/dbus.txt");
+        bus_->StartAccessibilityBus();
+    }
+    static void TearDownTestSuite() { bus_.reset(); }
 
     XDisplay& X() { return session_.X(); }
 
@@ -146,6 +169,34 @@ class CommandsTest : public testing::Test {
         EXPECT_EQ(game_.SampleProblems(shot, Picture(picture)), "") << name;
     }
 
+    // What the game publishes once its status line reads `status` (5 s), against the
+    // screenshot: the status band shows text exactly when there is some; the game window's
+    // name alone; the play area named "Puzzle", or "Puzzle, solved" while it shows the
+    // whole picture, with its cells named as they show; the sample view's cells named as
+    // the solved board's.
+    void ExpectPublished(const QImage& shot, const std::string& name, int picture,
+                         const std::string& status) {
+        Published published;
+        PollUntil(Scaled(seconds(5)), [&] {
+            published = view_.Read();
+            return published.status == status;
+        });
+        ASSERT_TRUE(published.found) << name << ": the game is not on the accessibility bus";
+        EXPECT_EQ(published.status, status) << name << ": the status line";
+        EXPECT_EQ(game_.Status(shot).Empty(), status.empty())
+            << name << ": the status band shows " << game_.Status(shot).ToString();
+        EXPECT_EQ(published.windows, std::vector<std::string>{Game::kTitle}) << name;
+        const Cells cells = game_.Board(shot, Picture(picture));
+        const bool whole = cells[15] == kLastOfPicture;
+        const PublishedList* area = published.List("Puzzle");
+        ASSERT_NE(area, nullptr) << name << ": no play area";
+        EXPECT_EQ(area->name, whole ? "Puzzle, solved" : "Puzzle") << name;
+        EXPECT_EQ(area->cells, CellNames(cells)) << name << ": the play area's cells";
+        const PublishedList* sample = published.List("Sample");
+        ASSERT_NE(sample, nullptr) << name << ": no sample view";
+        EXPECT_EQ(sample->cells, CellNames(SolvedCells())) << name << ": the sample's cells";
+    }
+
     // Rapid, then the fifth picture, chosen from Settings.
     void ChooseRapidAndTheFifthPicture() {
         ExpectSettingsMarks("before-rapid", "Smooth,Tesu");
@@ -186,9 +237,11 @@ class CommandsTest : public testing::Test {
         X().MoveToScreen(QPoint(X().ScreenSize().width() - 10, X().ScreenSize().height() - 10));
     }
 
+    static inline std::unique_ptr<SessionBus> bus_;
     std::string folder_;
     XSession session_;
     Game game_;
+    AccessibleView view_;
     WindowId settings_ = 0;
     QImage settingsShot_;
     WindowId key_ = 0;
@@ -199,8 +252,8 @@ class CommandsTest : public testing::Test {
 // Rapid, the fifth picture and Reverse, each mark following at the next opening.
 TEST_F(CommandsTest, TheSettingsMarksFollowTheCommands) {
     const QImage start = Shot("start");
-    EXPECT_TRUE(game_.Status(start).Empty()) << "the status line at start";
     ExpectBoard(start, "start", 1, false);
+    ExpectPublished(start, "start", 1, "");
 
     ExpectSettingsMarks("first", "Smooth,Tesu");
     ExpectKeyMarks("first", "Normal");
@@ -234,18 +287,13 @@ TEST_F(CommandsTest, TheSettingsMarksFollowTheCommands) {
 TEST_F(CommandsTest, TheSampleAboutTheSolveButtonResetAndExit) {
     const QImage start = Shot("start");
     ChooseRapidAndTheFifthPicture();
-    Shot("picture-chosen", &start);
+    const QImage chosen = Shot("picture-chosen", &start);
 
     X().MoveTo(game_.Window(), game_.Layout().sample.center());
     X().Click(1, 2, std::chrono::milliseconds(80));
-    QImage dontTouch;
-    EXPECT_TRUE(PollUntil(seconds(5), [&] {
-        dontTouch = game_.Shot();
-        return !game_.Status(dontTouch).Empty();
-    })) << "the double-click showed no message";
-    dontTouch = Shot("dont-touch");
-    const TextFingerprint dontTouchText = game_.Status(dontTouch);
+    const QImage dontTouch = Shot("dont-touch", &chosen);
     ExpectBoard(dontTouch, "dont-touch", 5, false);
+    ExpectPublished(dontTouch, "dont-touch", 5, kDontTouch);
 
     // While About is open, a click on RESET, an arrow key and the game window's close
     // box reach nothing: the game window is the same afterwards (it lies partly under
@@ -253,6 +301,10 @@ TEST_F(CommandsTest, TheSampleAboutTheSolveButtonResetAndExit) {
     const QImage before = Shot("before-about");
     const WindowId about = OpenAbout("before-about");
     Keep(X().GrabScreen(), folder_, "about.png");
+    std::vector<std::string> windows = view_.Read().windows;
+    std::sort(windows.begin(), windows.end());
+    EXPECT_EQ(windows, (std::vector<std::string>{kAboutTitle, Game::kTitle}))
+        << "the windows' names with About open";
     game_.ClickAt(game_.Layout().reset.center());
     X().Key("Up");
     X().Close(game_.Window());
@@ -270,17 +322,13 @@ TEST_F(CommandsTest, TheSampleAboutTheSolveButtonResetAndExit) {
     X().Key("space");
     const QImage solved = Shot("solved", &afterAbout);
     ExpectBoard(solved, "solved", 5, true);
-    const TextFingerprint done = game_.Status(solved);
-    EXPECT_FALSE(done.Empty()) << "no message after solving";
-    EXPECT_FALSE(done == dontTouchText)
-        << "the status line did not change from the double-click's message ("
-        << dontTouchText.ToString() << ") after solving (" << done.ToString() << ")";
+    ExpectPublished(solved, "solved", 5, kDone);
 
     // RESET: a new deal of the same picture, the status line empty.
     game_.ClickAt(game_.Layout().reset.center());
     const QImage reset = Shot("reset", &solved);
     ExpectBoard(reset, "reset", 5, false);
-    EXPECT_TRUE(game_.Status(reset).Empty()) << "RESET left text in the status line";
+    ExpectPublished(reset, "reset", 5, "");
 
     // About again, closed with its close box: the solve button has the focus again, so
     // Space solves at once.

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "E2eTest.h"
+#include "tests/support/E2eTest.h"
 
 namespace e2e {
 namespace {

@@ -2,9 +2,14 @@
 // without any display: the end-to-end tests stand on them.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QPainter>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "harness/Harness.h"
 #include "tests/support/ScratchFolder.h"
@@ -215,6 +220,97 @@ TEST(HarnessTest, ListsTheSharedObjectsOfAProcess) {
         return path.find("e2e_harness_test") != std::string::npos;
     })) << "the executable is no shared object";
     EXPECT_TRUE(MappedObjects(-1).empty());
+}
+
+// ---------------------------------------------------------------------------------
+// Child processes
+
+std::optional<int> Shell(const std::string& script, std::chrono::milliseconds limit) {
+    ProcessOptions o;
+    o.argv = {"/bin/sh", "-c", script};
+    return RunToExit(o, limit);
+}
+
+// Exit codes as a shell gives them: a signal's is 128 + its number; one that runs past
+// its limit is killed and has none.
+TEST(HarnessTest, AProcessEndsWithItsExitCodeOrIsKilledAtItsLimit) {
+    EXPECT_EQ(Shell("exit 0", std::chrono::seconds(10)), 0);
+    EXPECT_EQ(Shell("exit 3", std::chrono::seconds(10)), 3);
+    EXPECT_EQ(Shell("kill -TERM $$", std::chrono::seconds(10)), 128 + SIGTERM);
+
+    ProcessOptions o;
+    o.argv = {"sleep", "60"};
+    Process sleeper(o);
+    EXPECT_TRUE(sleeper.Running());
+    EXPECT_GT(sleeper.Pid(), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(sleeper.ExitWithin(std::chrono::milliseconds(100)), std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(sleeper.Running());
+    EXPECT_EQ(sleeper.ExitWithin(std::chrono::seconds(1)), 128 + SIGKILL);
+
+    Process interrupted(o);
+    interrupted.Signal(SIGINT);
+    EXPECT_EQ(interrupted.ExitWithin(std::chrono::seconds(10)), 128 + SIGINT);
+}
+
+TEST(HarnessTest, AProcessGetsItsEnvironmentFolderAndFiles) {
+    const ScratchFolder folder;
+    setenv("VARROWIN_HARNESS_KEPT", "kept", 1);
+    setenv("VARROWIN_HARNESS_GONE", "there", 1);
+    ProcessOptions o;
+    o.argv = {"/bin/sh", "-c",
+              "echo \"$VARROWIN_HARNESS_KEPT ${VARROWIN_HARNESS_GONE-unset} $CHOSEN $(pwd)\"; "
+              "echo complaint >&2"};
+    o.environment = {
+        {"CHOSEN", "first"}, {"VARROWIN_HARNESS_GONE", std::nullopt}, {"CHOSEN", "second"}};
+    o.workingDirectory = "/";
+    o.stdoutFile = folder.File("out.txt");
+    o.stderrFile = folder.File("err.txt");
+    Process process(o);
+    EXPECT_EQ(process.ExitWithin(std::chrono::seconds(10)), 0);
+    EXPECT_EQ(ReadFile(o.stdoutFile), "kept unset second /\n");
+    EXPECT_EQ(process.Stderr(), "complaint\n");
+    unsetenv("VARROWIN_HARNESS_KEPT");
+    unsetenv("VARROWIN_HARNESS_GONE");
+
+    ProcessOptions missing;
+    missing.argv = {"/nonexistent/program"};
+    EXPECT_THROW(Process{missing}, std::runtime_error);
+    missing.argv = {"true"};
+    missing.stderrFile = folder.File("no/such/folder/err.txt");
+    EXPECT_THROW(Process{missing}, std::runtime_error);
+}
+
+// The child of a test that is killed ends with it: here the test is a copy of this binary
+// that starts a child, writes its pid down and kills itself.
+TEST(HarnessTest, AProcessEndsWithTheTestThatStartedIt) {
+    if (const char* file = std::getenv("VARROWIN_HARNESS_ORPHAN_FILE")) {
+        ProcessOptions o;
+        o.argv = {"sleep", "60"};
+        const Process child(o);
+        std::ofstream(file) << child.Pid() << "\n";
+        raise(SIGKILL);
+    }
+    const ScratchFolder folder;
+    ProcessOptions parent;
+    parent.argv = {std::filesystem::read_symlink("/proc/self/exe").string(),
+                   "--gtest_filter=HarnessTest.AProcessEndsWithTheTestThatStartedIt"};
+    parent.environment = {{"VARROWIN_HARNESS_ORPHAN_FILE", folder.File("pid.txt")}};
+    ASSERT_EQ(RunToExit(parent, std::chrono::seconds(20)), 128 + SIGKILL);
+    const int child = std::atoi(ReadFile(folder.File("pid.txt")).c_str());
+    ASSERT_GT(child, 0);
+    // Gone, or a zombie until init reaps it.
+    const auto gone = [&] {
+        std::string state;
+        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+        std::string pid, name;
+        return !(stat >> pid >> name >> state) || state == "Z";
+    };
+    for (int i = 0; i < 100 && !gone(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(gone()) << "the child " << child << " outlived its parent";
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 // exactly its frames on the screen, and the sample view nothing.
 #include <QPainter>
 
-#include "E2eTest.h"
 #include "graphics/Slide.h"
+#include "tests/support/E2eTest.h"
 
 namespace e2e {
 namespace {

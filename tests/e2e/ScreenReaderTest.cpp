@@ -9,8 +9,8 @@
 #include <queue>
 #include <unordered_map>
 
-#include "E2eTest.h"
 #include "harness/ScreenReader.h"
+#include "tests/support/E2eTest.h"
 
 namespace e2e {
 namespace {
@@ -24,14 +24,6 @@ int& At(Cells& cells, int index) {
 }
 int At(const Cells& cells, int index) {
     return cells.at(static_cast<std::size_t>(index));
-}
-
-// What Orca says of a cell: the tile shown there, or the empty cell, and its place.
-std::string CellName(const Cells& cells, int index) {
-    const std::string place =
-        "row " + std::to_string(index / 4 + 1) + ", column " + std::to_string(index % 4 + 1);
-    return At(cells, index) == kBlack ? "Empty cell, " + place
-                                      : "Tile " + std::to_string(At(cells, index)) + ", " + place;
 }
 
 // The four rows of the board as flat review reads them, one line a row.
@@ -275,7 +267,7 @@ const Case kCases[] = {
          const Step& step = MovingStep(blank);
          const int from = blank + step.dx;
          const std::size_t mark = h.reader().Mark();
-         EXPECT_EQ(h.reader().PressCell("varrowin", "Puzzle", from), CellName(before, from));
+         EXPECT_EQ(h.reader().View("varrowin").PressCell("Puzzle", from), CellName(before, from));
          const Lines said = h.SaidAfter(mark);
          EXPECT_EQ(Normalised(said), Normalised({Notification(Moved(before, blank, step))}))
              << testing::PrintToString(said);

@@ -2,14 +2,14 @@
 // headless backend with its pixman renderer, shows its board in the compositor's
 // screenshot with its icon in Qt's title bar, carries its application id, opens About as a child of
 // the game window and closes it, slides a tile with presses, and leaves through Exit with exit code
-// 0. Input comes from the driver plugin, since the compositor takes none from outside. It maps no
+// 0. Input comes from the input plugin, since the compositor takes none from outside. It maps no
 // part of a GPU stack (the set-up installs Mesa's drivers, as on every desktop). Leaves start.png,
 // about.png and slid.png (the compositor's screen) for a person to look at.
 #include <QColor>
 #include <cctype>
 #include <sstream>
 
-#include "E2eTest.h"
+#include "tests/support/E2eTest.h"
 
 namespace e2e {
 namespace {
@@ -76,12 +76,12 @@ TEST(WaylandTest, TheBoardAboutASlideAndExit) {
     WestonOptions westonOptions;
     westonOptions.logFolder = folder;
     WestonSession session(westonOptions);
-    Driver driver(folder + "/commands.txt");
+    InputChannel input(folder + "/commands.txt");
 
     ProcessOptions run;
     run.argv = {VARROWIN_PROGRAM};
     run.environment = session.ProgramEnvironment();
-    for (auto& change : driver.ProgramEnvironment(VARROWIN_E2E_PLUGINS)) {
+    for (auto& change : input.ProgramEnvironment(VARROWIN_E2E_PLUGINS)) {
         run.environment.push_back(change);
     }
     // WAYLAND_DEBUG logs the requests the game makes of the compositor, on stderr.
@@ -123,7 +123,7 @@ TEST(WaylandTest, TheBoardAboutASlideAndExit) {
 
     // About opens over the game, as a child of the game window for the compositor to
     // place over it, and closes again.
-    ASSERT_TRUE(driver.Send("action About..."));
+    ASSERT_TRUE(input.Send("action About..."));
     const std::optional<QImage> about = session.WaitStill();
     ASSERT_TRUE(about) << "the screen kept changing";
     Keep(*about, folder, "about.png");
@@ -135,7 +135,7 @@ TEST(WaylandTest, TheBoardAboutASlideAndExit) {
     EXPECT_NE(log.find(aboutToplevel + ".set_parent(" + gameToplevel + ")"), std::string::npos)
         << "the About window is not a child of the game window";
     EXPECT_NE(*about, start) << "About did not show";
-    ASSERT_TRUE(driver.Send("button OK"));
+    ASSERT_TRUE(input.Send("button OK"));
     EXPECT_TRUE(PollUntil(seconds(10), [&] {
         const std::optional<QImage> now = session.WaitStill();
         return now && *now == start;
@@ -146,7 +146,7 @@ TEST(WaylandTest, TheBoardAboutASlideAndExit) {
     bool slid = false;
     for (int cell = 0; cell < 16 && !slid; ++cell) {
         const QPoint at = layout.Cell(cell);
-        ASSERT_TRUE(driver.Send("press " + std::to_string(at.x()) + " " + std::to_string(at.y())));
+        ASSERT_TRUE(input.Send("press " + std::to_string(at.x()) + " " + std::to_string(at.y())));
         const std::optional<QImage> now = session.WaitStill();
         ASSERT_TRUE(now) << "the screen kept changing";
         if (*now != start) {
@@ -156,7 +156,7 @@ TEST(WaylandTest, TheBoardAboutASlideAndExit) {
     }
     EXPECT_TRUE(slid) << "no press moved a tile on Wayland";
 
-    ASSERT_TRUE(driver.Send("menu Exit"));
+    ASSERT_TRUE(input.Send("menu Exit"));
     EXPECT_EQ(game.ExitWithin(seconds(5)), 0) << "Exit on Wayland";
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "E2eTest.h"
+#include "tests/support/E2eTest.h"
 
 namespace e2e {
 namespace {

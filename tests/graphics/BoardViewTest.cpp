@@ -7,7 +7,7 @@
 
 #include "core/Shuffle.h"
 #include "graphics/BoardView.h"
-#include "tests/graphics/SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/graphics/SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 

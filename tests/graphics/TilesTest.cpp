@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "graphics/Tiles.h"
-#include "tests/graphics/SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 

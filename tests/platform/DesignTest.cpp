@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "TestForm.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/TestForm.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <memory>
 #include <string>
 
-#include "TestForm.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/TestForm.h"
 
 namespace {
 

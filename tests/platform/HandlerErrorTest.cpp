@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "TestForm.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/TestForm.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QtTest/QTest>
 #include <chrono>
 
-#include "TestForm.h"
 #include "platform/Present.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/TestForm.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <QWindow>
 #include <set>
 
-#include "ProgramFixture.h"
 #include "tests/support/Boards.h"
+#include "tests/support/ProgramFixture.h"
 
 namespace {
 

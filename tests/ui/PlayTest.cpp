@@ -10,8 +10,8 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "ProgramFixture.h"
 #include "tests/support/Boards.h"
+#include "tests/support/ProgramFixture.h"
 
 namespace {
 

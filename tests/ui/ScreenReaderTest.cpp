@@ -11,10 +11,10 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
-#include "ProgramFixture.h"
 #include "core/Spoken.h"
 #include "platform/Accessible.h"
 #include "tests/support/Boards.h"
+#include "tests/support/ProgramFixture.h"
 
 namespace {
 

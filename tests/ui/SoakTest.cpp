@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "ProgramFixture.h"
-#include "bench/support/SoakDriver.h"
+#include "bench/support/RandomPlayer.h"
+#include "tests/support/ProgramFixture.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ TEST_F(Soak, RandomInputKeepsTheBoardTheViewsAndTheLogSound) {
     std::string failure;
     const auto start = std::chrono::steady_clock::now();
     const int result = Run([&] {
-        soak::Driver driver(seed, [] { return TForm1Inspector::Completed(*Form1); });
-        failure = driver.Check();
+        soak::RandomPlayer player(seed, [] { return TForm1Inspector::Completed(*Form1); });
+        failure = player.Check();
         if (failure.empty()) {
-            failure = driver.Run(inputs);
+            failure = player.Run(inputs);
         }
         if (!Application->Terminated()) {
             Form1->Close();

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <map>
 
-#include "ProgramFixture.h"
 #include "graphics/Tiles.h"
+#include "tests/support/ProgramFixture.h"
 
 namespace {
 

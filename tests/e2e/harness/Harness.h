@@ -5,21 +5,25 @@
 //   XDisplay.h  windows, properties, screenshots, XTEST input, window-manager messages
 //   Layout.h    the windows' geometry from their designs
 //   Readers.h   the board, menus and status bar read from screenshots
+//   SessionBus.h    a private session bus, for programs that publish to assistive tools
+//   AccessibleView.h  what a program publishes there: windows' names, status text, cells
 //   ScreenReader.h  Orca on an X session, its speech written down
 //   Frames.h    frame timing through DAMAGE, and statistics
 //   Game.h      the game on an X session
-//   Driver.h    input on Wayland through the driver plugin
+//   InputChannel.h  input on Wayland through the input plugin in the program
 //   Poll.h      waits that poll
 #pragma once
 
-#include "harness/Driver.h"
+#include "harness/AccessibleView.h"
 #include "harness/Frames.h"
 #include "harness/Game.h"
 #include "harness/GpuStack.h"
+#include "harness/InputChannel.h"
 #include "harness/Layout.h"
 #include "harness/Poll.h"
 #include "harness/Process.h"
 #include "harness/Readers.h"
 #include "harness/ScreenReader.h"
 #include "harness/Session.h"
+#include "harness/SessionBus.h"
 #include "harness/XDisplay.h"

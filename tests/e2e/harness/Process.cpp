@@ -1,83 +1,43 @@
-// End-to-end harness: child processes.
+// End-to-end harness: child processes, on QProcess.
 #include "harness/Process.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QProcess>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <climits>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
-
-extern char** environ;
 
 namespace e2e {
 
 namespace {
 
-// The parent's environment with the changes applied, as "NAME=value" strings.
-std::vector<std::string> ChildEnvironment(const Environment& changes) {
-    std::map<std::string, std::string> values;
-    std::vector<std::string> order;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        const auto eq = entry.find('=');
-        if (eq == std::string::npos) {
-            continue;
-        }
-        const std::string name = entry.substr(0, eq);
-        if (values.emplace(name, entry.substr(eq + 1)).second) {
-            order.push_back(name);
-        }
-    }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The parent's environment with the changes applied in order.
+QProcessEnvironment ChildEnvironment(const Environment& changes) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : changes) {
-        if (!value) {
-            values.erase(name);
-        } else if (values.insert_or_assign(name, *value).second) {
-            order.push_back(name);
+        if (value) {
+            environment.insert(Q(name), Q(*value));
+        } else {
+            environment.remove(Q(name));
         }
     }
-    std::vector<std::string> result;
-    for (const std::string& name : order) {
-        const auto it = values.find(name);
-        if (it != values.end()) {
-            result.push_back(name + "=" + it->second);
-            values.erase(it);
-        }
-    }
-    return result;
+    return environment;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    result.reserve(strings.size() + 1);
-    for (std::string& s : strings) {
-        result.push_back(s.data());
-    }
-    result.push_back(nullptr);
-    return result;
+// QProcess's waits take whole milliseconds as an int; -1 waits without end.
+int Milliseconds(std::chrono::milliseconds limit) {
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(limit.count(), 0, INT_MAX));
 }
-
-// A descriptor closed when it goes out of scope.
-struct Descriptor {
-    int fd = -1;
-    explicit Descriptor(int d) : fd(d) {}
-    ~Descriptor() {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-};
 
 // A path whose file name holds ".so" at its end or before a version ("libGL.so.1").
 bool IsSharedObject(const std::string& path) {
@@ -92,113 +52,87 @@ bool IsSharedObject(const std::string& path) {
 
 }  // namespace
 
-Process::Process(const ProcessOptions& options) : stderrFile_(options.stderrFile) {
+Process::Process(const ProcessOptions& options)
+    : process_(std::make_unique<QProcess>()), stderrFile_(options.stderrFile) {
     if (options.argv.empty()) {
         throw std::runtime_error("Process: no program given");
     }
-    std::vector<std::string> args = options.argv;
-    std::vector<std::string> env = ChildEnvironment(options.environment);
-    std::vector<char*> argp = Pointers(args);
-    std::vector<char*> envp = Pointers(env);
-
-    // Everything the child needs is opened here, so that a missing folder is reported
-    // as such; the child only moves the descriptors into place.
-    auto open = [&](const std::string& path, int flags) {
-        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            throw std::runtime_error("cannot open " + path + " for " + args[0] + ": " +
-                                     std::strerror(errno));
-        }
-        return fd;
-    };
-    const Descriptor in(open("/dev/null", O_RDONLY));
-    const Descriptor out(open(options.stdoutFile.empty() ? "/dev/null" : options.stdoutFile,
-                              O_WRONLY | O_CREAT | O_TRUNC));
-    const Descriptor err(open(options.stderrFile.empty() ? "/dev/null" : options.stderrFile,
-                              O_WRONLY | O_CREAT | O_TRUNC));
-    // The child reports a failed exec through this pipe, which closes on a good one.
-    int report[2] = {-1, -1};
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        throw std::runtime_error("Process: no pipe");
+    QStringList arguments;
+    for (auto arg = options.argv.begin() + 1; arg != options.argv.end(); ++arg) {
+        arguments << Q(*arg);
     }
+    process_->setProgram(Q(options.argv[0]));
+    process_->setArguments(arguments);
+    process_->setProcessEnvironment(ChildEnvironment(options.environment));
+    process_->setStandardInputFile(QProcess::nullDevice());
+    process_->setStandardOutputFile(options.stdoutFile.empty() ? QProcess::nullDevice()
+                                                               : Q(options.stdoutFile));
+    process_->setStandardErrorFile(options.stderrFile.empty() ? QProcess::nullDevice()
+                                                              : Q(options.stderrFile));
+    process_->setWorkingDirectory(Q(options.workingDirectory));
+    // The child ends with the test that started it, however that ends; if the test ended
+    // before the signal was set, the child is an orphan already and ends at once. This
+    // runs in the child between fork and exec: nothing here allocates or locks.
     const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ == 0) {
-        // The child ends with the test that started it, however that ends.
+    process_->setChildProcessModifier([parent] {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) {
             _exit(127);
         }
-        dup2(in.fd, STDIN_FILENO);
-        dup2(out.fd, STDOUT_FILENO);
-        dup2(err.fd, STDERR_FILENO);
-        int failure = 0;
-        if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
-            failure = errno;
-        } else {
-            execvpe(argp[0], argp.data(), envp.data());
-            failure = errno;
+    });
+    process_->start();
+    if (!process_->waitForStarted(-1)) {
+        std::string what = options.argv[0];
+        if (!options.workingDirectory.empty()) {
+            what += " in " + options.workingDirectory;
         }
-        (void)!write(report[1], &failure, sizeof failure);
-        _exit(127);
+        for (const std::string* file : {&options.stdoutFile, &options.stderrFile}) {
+            if (!file->empty()) {
+                what += ", writing " + *file;
+            }
+        }
+        throw std::runtime_error("cannot start " + what + ": " +
+                                 process_->errorString().toStdString());
     }
-    const int forkError = errno;
-    close(report[1]);
-    if (pid_ < 0) {
-        close(report[0]);
-        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(forkError));
-    }
-    int failure = 0;
-    ssize_t got = 0;
-    do {
-        got = read(report[0], &failure, sizeof failure);
-    } while (got < 0 && errno == EINTR);
-    close(report[0]);
-    if (got == static_cast<ssize_t>(sizeof failure)) {
-        Reap(true);
-        pid_ = -1;
-        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(failure));
-    }
+    pid_ = static_cast<int>(process_->processId());
 }
 
 Process::~Process() {
-    if (pid_ > 0 && !exit_) {
-        kill(pid_, SIGKILL);
-        Reap(true);
+    if (!Ended(std::chrono::milliseconds(0))) {
+        process_->kill();
+        Ended(std::chrono::milliseconds(-1));
     }
 }
 
-bool Process::Reap(bool block) {
+bool Process::Ended(std::chrono::milliseconds limit) {
     if (exit_) {
         return true;
     }
-    int status = 0;
-    pid_t got = 0;
-    do {
-        got = waitpid(pid_, &status, block ? 0 : WNOHANG);
-    } while (got < 0 && errno == EINTR);
-    if (got != pid_) {
+    // A QProcess learns of its child's end only in a wait (there is no event loop), and
+    // a wait on one that has ended says false: the state tells.
+    if (process_->state() != QProcess::NotRunning) {
+        process_->waitForFinished(limit.count() < 0 ? -1 : Milliseconds(limit));
+    }
+    if (process_->state() != QProcess::NotRunning) {
         return false;
     }
-    exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // A crashed program's exit code is the signal's number.
+    exit_ = process_->exitStatus() == QProcess::CrashExit ? 128 + process_->exitCode()
+                                                          : process_->exitCode();
     return true;
 }
 
 bool Process::Running() {
-    return !Reap(false);
+    return !Ended(std::chrono::milliseconds(0));
 }
 
 std::optional<int> Process::ExitWithin(std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!Reap(false)) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(pid_, SIGKILL);
-            Reap(true);
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (Ended(limit)) {
+        return exit_;
     }
-    return exit_;
+    process_->kill();
+    Ended(std::chrono::milliseconds(-1));
+    return std::nullopt;
 }
 
 void Process::Signal(int signal) {

@@ -1,13 +1,17 @@
-// End-to-end harness: a program run as a child process, with its own environment, its
-// standard error kept in a file, its exit awaited with a limit, and killed when the
-// test that started it ends before it does.
+// End-to-end harness: a program run as a child process (a QProcess, used without an event
+// loop: no QCoreApplication is needed), with its own environment, its standard error kept
+// in a file, its exit awaited with a limit, and killed when the test that started it ends
+// before it does, however it ends: the child has SIGKILL as its parent-death signal.
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+class QProcess;
 
 namespace e2e {
 
@@ -25,7 +29,8 @@ struct ProcessOptions {
 
 class Process {
   public:
-    // Starts the program; throws std::runtime_error when it cannot be started.
+    // Starts the program and waits until it runs; throws std::runtime_error when it cannot
+    // be started (no such program, a file or folder that cannot be opened).
     explicit Process(const ProcessOptions& options);
     // Kills the program with SIGKILL if it is still running, and reaps it.
     ~Process();
@@ -34,9 +39,10 @@ class Process {
 
     int Pid() const { return pid_; }
     bool Running();
-    // The exit code once the program has ended within the limit (128 + the signal's
-    // number for one that a signal ended); nullopt when it did not end in time, in
-    // which case it has been killed.
+    // The exit code once the program has ended within the limit, as a shell gives it:
+    // 128 + the signal's number for one that a signal ended (SIGKILL: 137); nullopt when
+    // it did not end in time, in which case it has been killed (and later calls give
+    // 137).
     std::optional<int> ExitWithin(std::chrono::milliseconds limit);
     // Sends a signal (SIGTERM by default) if the program is still running.
     void Signal(int signal);
@@ -44,8 +50,11 @@ class Process {
     std::string Stderr() const;
 
   private:
-    bool Reap(bool block);
+    // Whether the program has ended, waiting for that at most `limit`; the exit code is
+    // kept once it has.
+    bool Ended(std::chrono::milliseconds limit);
 
+    std::unique_ptr<QProcess> process_;
     int pid_ = -1;
     std::optional<int> exit_;
     std::string stderrFile_;

@@ -2,7 +2,6 @@
 #include "harness/ScreenReader.h"
 
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,59 +66,30 @@ sys.argv = ["orca", "--debug-file=" + debug_file] + sys.argv[2:]
 runpy.run_path(shutil.which("orca"), run_name="__main__")
 )";
 
-// Presses a cell through AT-SPI (Python's binding, which Orca itself is built on): the
-// program, the list's name, the cell's index; prints the cell's name.
-constexpr const char* kPressCell = R"(import sys, pyatspi
-program, prefix, index = sys.argv[1], sys.argv[2], int(sys.argv[3])
-for app in pyatspi.Registry.getDesktop(0):
-    if app is None or app.name != program:
-        continue
-    grid = pyatspi.findDescendant(app, lambda o: o is not None and
-        o.getRole() == pyatspi.ROLE_LIST and o.name.startswith(prefix))
-    if grid is None or index >= grid.childCount:
-        break
-    cell = grid.getChildAtIndex(index)
-    action = cell.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i).lower() == "press":
-            print(cell.name)
-            action.doAction(i)
-            sys.exit(0)
-sys.exit(1)
-)";
-
 }  // namespace
 
-ScreenReader::ScreenReader(XSession& session, const std::string& folder) : folder_(folder) {
-    char runtime[] = "/tmp/varrowin-orca-XXXXXX";
-    if (mkdtemp(runtime) == nullptr) {
-        throw std::runtime_error("ScreenReader: no runtime folder");
-    }
-    runtime_ = runtime;
+ScreenReader::ScreenReader(XSession& session, const std::string& folder)
+    : folder_(folder),
+      bus_(std::make_unique<SessionBus>(session.ProgramEnvironment(), folder + "/dbus.txt")) {
     try {
         Start(session);
     } catch (...) {
         Stop(orca_);
         Stop(speech_);
-        Stop(bus_);
-        std::error_code ignored;
-        fs::remove_all(runtime_, ignored);
         throw;
     }
 }
 
 void ScreenReader::Start(XSession& session) {
-    const fs::path home = fs::path(runtime_) / "home";
-    fs::create_directories(fs::path(runtime_) / "run");
-    fs::permissions(fs::path(runtime_) / "run", fs::perms::owner_all);
-    fs::create_directories(home);
+    const fs::path runtime = bus_->Folder();
+    const fs::path home = runtime / "home";
     // No sound card: whatever plays sound plays it into ALSA's null device.
     Write(home / ".asoundrc", "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
 
     // speech-dispatcher: its generic module with one voice (without one the module does
     // not load, and Orca starts a speech-dispatcher of its own), writing each utterance
     // as a line of speech.txt.
-    const fs::path config = fs::path(runtime_) / "config" / "speech-dispatcher";
+    const fs::path config = runtime / "config" / "speech-dispatcher";
     const fs::path speech = fs::path(folder_) / "speech.txt";
     Write(speech, "");
     const std::string logs = "LogDir \"" + folder_ + "/speechd\"\n";
@@ -138,20 +108,9 @@ AddVoice "en" "MALE1" "default"
 )");
     fs::create_directories(fs::path(folder_) / "speechd");
 
-    busAddress_ = "unix:path=" + runtime_ + "/bus";
-    Environment environment = Common();
+    Environment environment = bus_->ClientEnvironment();
     for (const auto& entry : session.ProgramEnvironment()) {
         environment.push_back(entry);
-    }
-
-    ProcessOptions bus;
-    bus.argv = {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + busAddress_};
-    bus.environment = environment;
-    bus.stderrFile = folder_ + "/dbus.txt";
-    bus_ = std::make_unique<Process>(bus);
-    if (!PollUntil(Scaled(std::chrono::seconds(10)),
-                   [&] { return fs::exists(runtime_ + "/bus"); })) {
-        throw std::runtime_error("the session bus did not start: " + bus_->Stderr());
     }
 
     ProcessOptions dispatcher;
@@ -159,7 +118,7 @@ AddVoice "en" "MALE1" "default"
     dispatcher.environment = environment;
     dispatcher.stderrFile = folder_ + "/speechd/stderr.txt";
     speech_ = std::make_unique<Process>(dispatcher);
-    const std::string socket = runtime_ + "/run/speech-dispatcher/speechd.sock";
+    const fs::path socket = runtime / "run" / "speech-dispatcher" / "speechd.sock";
     if (!PollUntil(Scaled(std::chrono::seconds(10)), [&] { return fs::exists(socket); })) {
         throw std::runtime_error("speech-dispatcher did not start: " + speech_->Stderr());
     }
@@ -198,28 +157,10 @@ AddVoice "en" "MALE1" "default"
 ScreenReader::~ScreenReader() {
     Stop(orca_);
     Stop(speech_);
-    Stop(bus_);
-    std::error_code ignored;
-    fs::remove_all(runtime_, ignored);
-}
-
-Environment ScreenReader::Common() const {
-    const fs::path r(runtime_);
-    return {{"HOME", (r / "home").string()},
-            {"XDG_RUNTIME_DIR", (r / "run").string()},
-            {"XDG_CONFIG_HOME", (r / "config").string()},
-            {"XDG_DATA_HOME", (r / "data").string()},
-            {"XDG_CACHE_HOME", (r / "cache").string()},
-            {"DBUS_SESSION_BUS_ADDRESS", busAddress_},
-            {"AT_SPI_BUS_ADDRESS", std::nullopt},
-            {"NO_AT_BRIDGE", std::nullopt},
-            {"PYTHONDONTWRITEBYTECODE", "1"}};
 }
 
 Environment ScreenReader::ProgramEnvironment() const {
-    Environment environment = Common();
-    environment.emplace_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    return environment;
+    return bus_->ProgramEnvironment();
 }
 
 std::vector<std::string> ScreenReader::Spoken() const {
@@ -263,21 +204,8 @@ std::vector<std::string> ScreenReader::SpokenAfter(std::size_t mark,
     return {lines.begin() + static_cast<std::ptrdiff_t>(mark), lines.end()};
 }
 
-std::string ScreenReader::PressCell(const std::string& program, const std::string& list,
-                                    int index) const {
-    ProcessOptions press;
-    press.argv = {"/usr/bin/python3", "-c", kPressCell, program, list, std::to_string(index)};
-    press.environment = Common();
-    press.stdoutFile = folder_ + "/press.txt";
-    press.stderrFile = folder_ + "/press-stderr.txt";
-    if (RunToExit(press, Scaled(std::chrono::seconds(10))) != 0) {
-        return {};
-    }
-    std::string name = ReadFile(press.stdoutFile);
-    while (!name.empty() && name.back() == '\n') {
-        name.pop_back();
-    }
-    return name;
+AccessibleView ScreenReader::View(const std::string& program) const {
+    return AccessibleView(*bus_, program, folder_);
 }
 
 bool ScreenReader::WaitFor(std::size_t mark, const std::string& text,

@@ -1,8 +1,8 @@
 // End-to-end harness: Orca, the screen reader, listening to programs on an X session, its
-// speech written down. A private session bus (with the accessibility bus it starts on
-// demand), speech-dispatcher whose generic module writes each utterance to a file as one
-// line (one voice declared; no sound: ALSA's default device is the null one), and Orca
-// with a line-buffered debug file; all with a home and runtime folder of their own.
+// speech written down. A private session bus (SessionBus.h), speech-dispatcher whose
+// generic module writes each utterance to a file as one line (one voice declared; no
+// sound: ALSA's default device is the null one), and Orca with a line-buffered debug
+// file; all with a home and runtime folder of their own.
 // Only one Orca may run at a time for a user: tests that use this run one after another.
 #pragma once
 
@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "harness/AccessibleView.h"
 #include "harness/Process.h"
 #include "harness/Session.h"
+#include "harness/SessionBus.h"
 
 namespace e2e {
 
@@ -63,22 +65,16 @@ class ScreenReader {
     bool WaitFor(std::size_t mark, const std::string& text,
                  std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
 
-    // Carries out the Press action of cell `index` (reading order) of the list whose name
-    // starts with `list`, in the program named `program`, as an assistive tool does through
-    // the accessibility bus; returns the cell's name, empty when there is no such cell or
-    // action.
-    std::string PressCell(const std::string& program, const std::string& list, int index) const;
+    // The program named `program` as an assistive tool sees it on this bus.
+    AccessibleView View(const std::string& program) const;
 
   private:
     void Start(XSession& session);
     // How much Orca has said and logged so far: it grows while Orca is busy.
     std::uintmax_t Activity() const;
-    Environment Common() const;
 
     std::string folder_;
-    std::string runtime_;  // short, for the sockets: a folder of its own under /tmp
-    std::string busAddress_;
-    std::unique_ptr<Process> bus_;
+    std::unique_ptr<SessionBus> bus_;  // first in, last out
     std::unique_ptr<Process> speech_;
     std::unique_ptr<Process> orca_;
 };

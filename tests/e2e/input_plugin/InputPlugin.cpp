@@ -1,6 +1,6 @@
-// Test helper for displays that take no synthetic input from outside (a headless
-// Wayland compositor): a Qt plugin, loaded into the game with
-//   QT_PLUGIN_PATH=<folder holding generic/> QT_QPA_GENERIC_PLUGINS=varrowindriver:<file>
+// The input plugin, a test helper for displays that take no synthetic input from outside
+// (a headless Wayland compositor): a Qt plugin, loaded into the game with
+//   QT_PLUGIN_PATH=<folder holding generic/> QT_QPA_GENERIC_PLUGINS=varrowininput:<file>
 // that reads commands appended to <file>, one a line, and carries them out as input
 // from the window system, through the same path as a real pointer or keyboard:
 //   menu <text>     a click on the menu bar's item of that text
@@ -11,7 +11,8 @@
 //   key <name>      a key press and release in the active window (Left, Right, Up, Down)
 //   press <X> <Y>   a click at (X, Y) of the client area of the visible main window (a
 //                   compositor without a seat gives no window the keyboard)
-// Each command carried out is appended as "done <command>" to <file>.done.
+// Each command carried out is appended as "done <command>" to <file>.done. The test's end
+// of the file is the harness's InputChannel.
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -98,11 +99,12 @@ std::function<void()> Find(const QString& line) {
     return {};
 }
 
-class Driver : public QObject {
+// Reads the command file and carries out each new command once its target is there.
+class CommandRunner : public QObject {
   public:
-    explicit Driver(const QString& file) : file_(file) {
+    explicit CommandRunner(const QString& file) : file_(file) {
         auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, &Driver::Poll);
+        connect(timer, &QTimer::timeout, this, &CommandRunner::Poll);
         timer->start(50);
     }
 
@@ -139,12 +141,14 @@ class Driver : public QObject {
 
 }  // namespace
 
-class DriverPlugin : public QGenericPlugin {
+class InputPlugin : public QGenericPlugin {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "driver.json")
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "input_plugin.json")
 
   public:
-    QObject* create(const QString&, const QString& file) override { return new Driver(file); }
+    QObject* create(const QString&, const QString& file) override {
+        return new CommandRunner(file);
+    }
 };
 
-#include "Driver.moc"
+#include "InputPlugin.moc"

@@ -1,8 +1,9 @@
 // End-to-end harness: input on a display that takes none from outside (a headless
-// Wayland compositor), through the driver plugin loaded into the program
-// (tests/e2e/driver/): commands appended to a file, each confirmed in <file>.done once
-// carried out. The commands: menu <text>, item <text>, action <text>, button <text>,
-// key <name>, press <x> <y> (see driver/Driver.cpp).
+// Wayland compositor), through the input plugin loaded into the program
+// (tests/e2e/input_plugin/): the test's end of the channel, commands appended to a file,
+// each confirmed in <file>.done once carried out. The commands: menu <text>, item <text>,
+// action <text>, button <text>, key <name>, press <x> <y> (see
+// input_plugin/InputPlugin.cpp).
 #pragma once
 
 #include <chrono>
@@ -12,10 +13,10 @@
 
 namespace e2e {
 
-class Driver {
+class InputChannel {
   public:
     // Starts an empty command file.
-    explicit Driver(std::string commandFile);
+    explicit InputChannel(std::string commandFile);
 
     // What the program needs to load the plugin from `pluginDir` (the folder holding
     // generic/).

@@ -1,5 +1,5 @@
-// End-to-end harness: the Wayland driver's command file.
-#include "harness/Driver.h"
+// End-to-end harness: the input plugin's command file.
+#include "harness/InputChannel.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,16 +9,16 @@
 
 namespace e2e {
 
-Driver::Driver(std::string commandFile) : file_(std::move(commandFile)) {
+InputChannel::InputChannel(std::string commandFile) : file_(std::move(commandFile)) {
     std::ofstream(file_, std::ios::trunc).flush();
     std::filesystem::remove(file_ + ".done");
 }
 
-Environment Driver::ProgramEnvironment(const std::string& pluginDir) const {
-    return {{"QT_PLUGIN_PATH", pluginDir}, {"QT_QPA_GENERIC_PLUGINS", "varrowindriver:" + file_}};
+Environment InputChannel::ProgramEnvironment(const std::string& pluginDir) const {
+    return {{"QT_PLUGIN_PATH", pluginDir}, {"QT_QPA_GENERIC_PLUGINS", "varrowininput:" + file_}};
 }
 
-bool Driver::Send(const std::string& command, std::chrono::milliseconds limit) {
+bool InputChannel::Send(const std::string& command, std::chrono::milliseconds limit) {
     std::ofstream(file_, std::ios::app) << command << "\n";
     const std::string done = "done " + command;
     return PollUntil(limit, [&] {

@@ -1,4 +1,4 @@
-// The soak driver: random input into the real game window (presses anywhere in the
+// The soak's random player: random input into the real game window (presses anywhere in the
 // window, double-clicks, every key with and without auto-repeat, Tab and Space, RESET,
 // the solve button, every menu command, the sample double-click, About opened and
 // closed), with the game's invariants checked after every input. Seeded: the same seed
@@ -38,10 +38,10 @@ inline std::uint32_t NextShuffleSeed() {
     return static_cast<std::uint32_t>(ShuffleSeeds()());
 }
 
-class Driver {
+class RandomPlayer {
   public:
     // `completed` reads the window's lock flag.
-    Driver(std::uint32_t seed, std::function<int()> completed)
+    RandomPlayer(std::uint32_t seed, std::function<int()> completed)
         : random_(seed), completed_(std::move(completed)) {
         ShuffleSeeds().seed(seed);
         // Keys of every kind, keypad keys included: ASCII and Latin-1 characters, the
@@ -69,8 +69,8 @@ class Driver {
             AddKey(k, true);
         }
     }
-    Driver(const Driver&) = delete;
-    Driver& operator=(const Driver&) = delete;
+    RandomPlayer(const RandomPlayer&) = delete;
+    RandomPlayer& operator=(const RandomPlayer&) = delete;
 
     // Makes one random input and returns its name; the checks follow with Check().
     std::string Step() {
