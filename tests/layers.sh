@@ -53,12 +53,14 @@ mapfile -t parser < <(sources platform/design -regextype posix-extended \
 mapfile -t native < <(sources platform/native)
 mapfile -t kit < <(sources platform -maxdepth 1)
 mapfile -t controls < <(sources platform/controls)
+mapfile -t bench < <(sources bench)
 mapfile -t beyond_native < <(sources core; sources graphics; sources ui;
     sources platform -not -path "$top/platform/native/*")
 
 # Qt's private headers, its platform headers (qpa/) and native interfaces
 # (QtGui/qguiapplication_platform.h), xcb, X11 and Wayland.
-native_only='qpa/|private/|[^">]*/private/|[^">]*_p\.h|[^">]*_platform\.h|xcb/|X11/|wayland-'
+qt_private='qpa/|private/|[^">]*/private/|[^">]*_p\.h|[^">]*_platform\.h'
+native_only="$qt_private|xcb/|X11/|wayland-"
 qt="Q|$native_only"
 
 forbid core/ "$qt|platform/|graphics/|ui/" "includes another layer or Qt" "" "${core[@]}"
@@ -68,6 +70,10 @@ forbid ui/ "$qt" "includes Qt" "" "${ui[@]}"
 forbid platform/ "ui/|graphics/|core/" "includes a layer above it" "" "${platform[@]}"
 forbid "everything but platform/native/" "$native_only" \
     "includes Qt's private or platform headers, xcb, X11 or Wayland" "" "${beyond_native[@]}"
+# The benchmarks watch the display server from outside, as the harness does, but reach
+# nothing beneath the class library inside the program; the tests alone may, to make
+# input as the window system makes it and to switch Qt's bridge to screen readers on.
+forbid bench/ "$qt_private" "includes Qt's private or platform headers" "" "${bench[@]}"
 forbid platform/drawing/ "$qt|ui/|graphics/|core/|platform/" \
     "includes Qt, another layer or the class library beyond the drawing kit" \
     "platform/drawing/" "${drawing[@]}"
