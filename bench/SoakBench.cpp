@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "bench/support/GameWindowInspector.h"
+#include "bench/support/TForm1Inspector.h"
 #include "bench/support/ProcFigures.h"
 #include "bench/support/RandomPlayer.h"
 #include "platform/Application.h"
