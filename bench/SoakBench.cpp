@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <random>
 
+#include "bench/support/PlayStateAccess.h"
 #include "bench/support/ProcFigures.h"
 #include "bench/support/RandomPlayer.h"
-#include "bench/support/TForm1Inspector.h"
 #include "platform/Application.h"
 #include "platform/Entry.h"
 #include "platform/Present.h"

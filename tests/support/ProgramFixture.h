@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/TForm1Inspector.h"
+#include "bench/support/PlayStateAccess.h"
 #include "core/Shuffle.h"
 #include "platform/Application.h"
 #include "platform/Entry.h"
