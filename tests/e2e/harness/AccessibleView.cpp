@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <utility>
 
+#include "core/Spoken.h"
 #include "harness/Poll.h"
 
 namespace e2e {
@@ -148,12 +149,13 @@ std::string AccessibleView::PressCell(const std::string& list, int index) const 
 }
 
 std::string CellName(const Cells& cells, int index) {
+    // The game's own naming, applied to what the screen shows in the cell.
     const int shown = cells.at(static_cast<std::size_t>(index));
-    const std::string place =
-        "row " + std::to_string(index / 4 + 1) + ", column " + std::to_string(index % 4 + 1);
-    return shown == kBlack || shown == kLastOfPicture
-               ? "Empty cell, " + place
-               : "Tile " + std::to_string(shown) + ", " + place;
+    const core::Cell cell{index % 4 + 1, index / 4 + 1};
+    core::Grid grid{};
+    grid[cell.column][cell.row] =
+        shown == kBlack || shown == kLastOfPicture ? core::BlankTile : shown;
+    return core::CellName(grid, cell);
 }
 
 std::vector<std::string> CellNames(const Cells& cells) {
