@@ -8,15 +8,15 @@
 #include "core/Board.h"
 #include "core/Play.h"
 #include "graphics/Scene.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Menu.h"
 #include "platform/controls/Bevel.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Memo.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/drawing/Bitmap.h"
+#include "platform/kit/Form.h"
+#include "platform/kit/Image.h"
+#include "platform/kit/Menu.h"
 
 class DesignBindings;
 
