@@ -118,9 +118,9 @@ class TForm1 : public TForm {
     graphics::Scene Scene();
     static graphics::Surface SurfaceOf(TImage* view);
     void Slide(core::Direction direction, int column, int row);
-    // Carries out what a press or a key asks: its lines, its slide, its completion step.
-    // `arrow`: the input was an arrow key, so a plan without a slide is told as such.
-    void Play(const core::Plan& plan, bool arrow);
+    // Carries out what a press or a key asks: its lines, its slide, its completion step,
+    // and what a screen reader is told of them.
+    void Play(const core::Plan& plan);
     void ExposeBoards();
 
     int SmoothMode = 0;
