@@ -61,14 +61,14 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     UsePaletteForSystemColors();
     SetTerminated(false);
     SetErrorSink([this](const Exception& e) { ShowException(e); });
-    SetFormsOwner(this);
+    SetApplicationMainForm(nullptr);
 }
 
 TApplication::~TApplication() {
     // The windows go before the Qt application they live in.
     DestroyComponents();
     SetErrorSink(nullptr);
-    SetFormsOwner(nullptr);
+    SetApplicationMainForm(nullptr);
     SetTerminated(false);
     if (Application == this) {
         Application = nullptr;
@@ -104,8 +104,8 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
-    if (mainForm_ != nullptr) {
-        QWidget* window = mainForm_->Window();
+    if (MainForm() != nullptr) {
+        QWidget* window = MainForm()->Window();
         window->setWindowIconText(ToQString(title_));
         if (window->testAttribute(Qt::WA_WState_Created)) {
             SetIconNameHint(window);
@@ -114,8 +114,8 @@ void TApplication::SetTitle(const std::string& title) {
 }
 
 void TApplication::FormCreated(TForm* form) {
-    if (mainForm_ == nullptr) {
-        mainForm_ = form;
+    if (MainForm() == nullptr) {
+        SetApplicationMainForm(form);
         SetTitle(title_);
     }
     form->DoCreate();
@@ -126,14 +126,14 @@ void TApplication::Run() {
         // Decoding the icon's pictures need not delay the first frame: the window
         // manager, or Qt's own decorations on Wayland, show it a moment later.
         iconPending_ = false;
-        if (mainForm_ != nullptr) {
-            AfterFirstFrame(mainForm_->Window(), UseProgramIcon);
+        if (MainForm() != nullptr) {
+            AfterFirstFrame(MainForm()->Window(), UseProgramIcon);
         } else {
             UseProgramIcon();
         }
     }
-    if (mainForm_ != nullptr && !Terminated()) {
-        mainForm_->Show();
+    if (MainForm() != nullptr && !Terminated()) {
+        MainForm()->Show();
     }
     if (!Terminated()) {
         QApplication::exec();
@@ -141,8 +141,7 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() {
-    SetTerminated(true);
-    QCoreApplication::exit(0);
+    EndRun();
 }
 
 void TApplication::ShowException(const Exception& e) {

@@ -16,7 +16,7 @@
 
 class QApplication;
 
-class TApplication : public TComponent, public TFormsOwner {
+class TApplication : public TComponent {
   public:
     // Opens the display. Without one, says so in one line on stderr and ends the
     // process with exit code 1. When a Qt application object exists already (as in
@@ -50,7 +50,7 @@ class TApplication : public TComponent, public TFormsOwner {
     // Shows the main form and runs the message loop until Terminate.
     void Run();
     // Ends the message loop; from now on no event reaches a handler.
-    void Terminate() override;
+    void Terminate();
     bool Terminated() const { return ::Terminated(); }
 
     // Shows the exception's message in an error box titled with Title.
@@ -61,14 +61,13 @@ class TApplication : public TComponent, public TFormsOwner {
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
 
-    TForm* MainForm() const override { return mainForm_; }
+    TForm* MainForm() const { return ApplicationMainForm(); }
 
   private:
     void FormCreated(TForm* form);
 
     std::unique_ptr<QApplication> ownApp_;
     std::string title_;
-    TForm* mainForm_ = nullptr;
     bool iconPending_ = false;  // Initialize asked for the program's icon
 };
 
