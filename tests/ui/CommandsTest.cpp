@@ -14,7 +14,7 @@
 #include <set>
 
 #include "tests/support/Boards.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 

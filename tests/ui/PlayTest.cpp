@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "tests/support/Boards.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <map>
 
 #include "graphics/Tiles.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 

@@ -26,7 +26,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/AppFixture.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/EventCounter.h"
 #include "tests/support/TestForm.h"
 
 namespace {
@@ -201,32 +202,17 @@ TEST_F(FormTest, ASpeedButtonClicksWithoutTakingTheFocus) {
     EXPECT_TRUE(TheForm->Memo1->Focused());
 }
 
-// Counts the timer events that reach an object and its children.
-class TimerCounter : public QObject {
-  public:
-    explicit TimerCounter(QObject* target) {
-        target->installEventFilter(this);
-        for (QObject* child : target->findChildren<QObject*>()) {
-            child->installEventFilter(this);
-        }
-    }
-    int count = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == QEvent::Timer;
-        return false;
-    }
-};
-
 TEST_F(FormTest, AMemoOutsideTheClientAreaKeepsItsCaretStill) {
     const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
     ASSERT_GT(flashTime, 0);
-    TimerCounter timers(TheForm->Memo1->Widget());
+    const EventCounter timers(QEvent::Timer, TheForm->Memo1->Widget(), true);
     TheForm->Memo1->SetFocus();
     ASSERT_TRUE(TheForm->Memo1->Focused());
-    QTest::qWait(flashTime + flashTime / 2);
-    EXPECT_EQ(timers.count, 0) << "the unseen caret blinks, so the idle program wakes up";
+    // Qt's editors start their caret's blink timer only for a flash time above zero.
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0)
+        << "the unseen caret blinks, so the idle program wakes up";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(timers.count, 0);
     // Leaving the memo gives the rest of the program its caret blinking back.
     TheForm->Button1->SetFocus();
     EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);

@@ -20,6 +20,7 @@
 #include "platform/kit/Exception.h"
 #include "platform/kit/FramePacing.h"
 #include "platform/kit/Image.h"
+#include "tests/support/EventCounter.h"
 
 namespace {
 
@@ -229,19 +230,6 @@ TEST(ImageRefresh, WithoutABitmapCountsButShowsNothing) {
     EXPECT_EQ(image.Picture(), nullptr);
 }
 
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
 // A drawing on the image's canvas shows at the next paint, which the event loop makes, or
 // at a Refresh, which makes it at once and leaves none for later; asking for the canvas,
 // or drawing from it into another bitmap, paints nothing.
@@ -280,13 +268,17 @@ TEST(ImageRefresh, OnlyADrawingOnItsCanvasPaintsTheImage) {
         image.SetWidth(16);
         image.SetHeight(16);
         image.Canvas();
+        EventCounter counter(QEvent::Paint, image.Widget());
         image.Widget()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(image.Widget())) << c.name;
-        QTest::qWait(50);
-        const PaintCounter counter(image.Widget());
+        // The first paint, and whatever the event loop holds after it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counter.count > 0; })) << c.name;
+        QCoreApplication::processEvents();
+        counter.count = 0;
         c.act(image);
-        QTest::qWait(50);
-        EXPECT_EQ(counter.paints, c.paints) << c.name;
+        // The paint a drawing asks for is an event posted to the window: handled here.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.count, c.paints) << c.name;
     }
 }
 
