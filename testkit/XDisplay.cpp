@@ -412,8 +412,9 @@ void XDisplay::Request(WindowId window, WmRequest request, bool add) {
             event.xclient.data.l[1] = static_cast<long>(AtomOf("_NET_WM_STATE_MAXIMIZED_VERT"));
             event.xclient.data.l[2] = static_cast<long>(AtomOf("_NET_WM_STATE_MAXIMIZED_HORZ"));
         } else {
-            event.xclient.data.l[1] = static_cast<long>(AtomOf(
-                request == WmRequest::Fullscreen ? "_NET_WM_STATE_FULLSCREEN" : "_NET_WM_STATE_ABOVE"));
+            event.xclient.data.l[1] = static_cast<long>(AtomOf(request == WmRequest::Fullscreen
+                                                                   ? "_NET_WM_STATE_FULLSCREEN"
+                                                                   : "_NET_WM_STATE_ABOVE"));
         }
         event.xclient.data.l[3] = 2;
     }

@@ -89,10 +89,12 @@ TEST_F(WindowManagerTest, RefusesFullScreenAndMaximisedAndEndsOnTheCloseRequest)
         // A request the window manager grants, asked after it: once the window is above
         // the others, the window manager has handled the request before it too.
         X().Request(game_.Window(), XDisplay::WmRequest::Above);
-        ASSERT_TRUE(PollUntil(seconds(5), [&] {
-            return Holds(X().Atoms(game_.Window(), "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE");
-        })) << "the window manager did not answer a request "
-            << static_cast<int>(request);
+        ASSERT_TRUE(PollUntil(seconds(5),
+                              [&] {
+                                  return Holds(X().Atoms(game_.Window(), "_NET_WM_STATE"),
+                                               "_NET_WM_STATE_ABOVE");
+                              }))
+            << "the window manager did not answer a request " << static_cast<int>(request);
         X().Request(game_.Window(), XDisplay::WmRequest::Above, false);
         // The window manager may grant the state for a moment; the game answers at once.
         std::vector<std::string> state;
