@@ -689,6 +689,102 @@ TEST_F(Commands, TheAboutWindowIsCentredAtEachShowing) {
     });
 }
 
+// Escape never closes the About window and Return in the address box never does; Return
+// or Space on OK does, as its click.
+TEST_F(Commands, OnlyReturnOrSpaceOnOkCloseTheAboutWindowFromTheKeyboard) {
+    struct Case {
+        const char* name;
+        bool inTheAddressBox;  // else on OK
+        Qt::Key key;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Escape on OK", false, Qt::Key_Escape, false},
+        {"Escape in the address box", true, Qt::Key_Escape, false},
+        {"Return in the address box", true, Qt::Key_Return, false},
+        {"Return on OK", false, Qt::Key_Return, true},
+        {"Space on OK", false, Qt::Key_Space, true},
+    };
+    Check([&] {
+        for (const Case& c : cases) {
+            bool closed = false;
+            QTimer::singleShot(0, [&] {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(Form2->Window())) << c.name;
+                TControl* focus = c.inTheAddressBox ? static_cast<TControl*>(Form2->Ed_URL)
+                                                    : static_cast<TControl*>(Form2->Btn_Close);
+                focus->SetFocus();
+                ASSERT_TRUE(focus->Focused()) << c.name;
+                QTest::keyClick(Form2->Window()->windowHandle(), c.key);
+                QCoreApplication::processEvents();
+                closed = !Form2->Visible();
+                if (!closed) {
+                    Form2->Close();
+                }
+            });
+            Form1->About1->Action()->trigger();
+            EXPECT_EQ(closed, c.closes) << c.name;
+            EXPECT_FALSE(Form2->Visible()) << c.name;
+            EXPECT_EQ(Form2->Ed_URL->Text(), "https://varrowin.example.org/") << c.name;
+        }
+    });
+}
+
+// The About window as it shows: its client area, where each part lies, the fonts of its
+// texts, and the picture pixel for pixel, unscaled at its control's top-left corner.
+TEST_F(Commands, TheAboutWindowsLayoutFontsAndPictureAsShown) {
+    struct Part {
+        const char* name;
+        int left, top, width, height;
+        int slack;  // a label sizes itself to its text in the face the system gives it
+        int pixels;
+        bool bold, italic;
+    };
+    const Part parts[] = {
+        {"Image_about", 8, 40, 313, 113, 0, 0, false, false},
+        {"LabelAbout", 8, 8, 89, 24, 2, 21, true, true},
+        {"Lbl_ver", 168, 16, 47, 15, 2, 12, false, false},
+        {"Label_HP", 8, 152, 62, 15, 1, 12, true, false},
+        {"Btn_Close", 240, 8, 75, 25, 0, 12, false, false},
+        {"Ed_URL", 8, 168, 289, 23, 0, 12, false, false},
+    };
+    Check([&] {
+        ShowAbout(
+            [&] {
+                EXPECT_EQ(Form2->ClientWidth(), 326);
+                EXPECT_EQ(Form2->ClientHeight(), 192);
+                EXPECT_EQ(Form2->ClientWidget()->size(), QSize(326, 192));
+                for (const Part& p : parts) {
+                    auto* c = dynamic_cast<TControl*>(Form2->FindComponent(p.name));
+                    ASSERT_NE(c, nullptr) << p.name;
+                    const QRect at = c->Widget()->geometry();
+                    EXPECT_EQ(at.topLeft(), QPoint(p.left, p.top)) << p.name;
+                    EXPECT_NEAR(at.width(), p.width, p.slack) << p.name;
+                    EXPECT_NEAR(at.height(), p.height, p.slack) << p.name;
+                    EXPECT_EQ(QRect(c->Left(), c->Top(), c->Width(), c->Height()), at) << p.name;
+                    if (p.pixels == 0) {
+                        continue;
+                    }
+                    const QFont font = c->Widget()->font();
+                    EXPECT_EQ(font.pixelSize(), p.pixels) << p.name;
+                    EXPECT_EQ(font.bold(), p.bold) << p.name;
+                    EXPECT_EQ(font.italic(), p.italic) << p.name;
+                    // Arial, or the face with Arial's metrics that the font set-up installs.
+                    const QString family = QFontInfo(font).family();
+                    EXPECT_TRUE(family == "Arial" || family == "Liberation Sans")
+                        << p.name << ": " << family.toStdString();
+                }
+                const QImage picture = QImage(VARROWIN_RESOURCE_DIR "/about.bmp")
+                                           .convertToFormat(QImage::Format_RGB32);
+                ASSERT_EQ(picture.size(), QSize(310, 104));
+                const QImage shown = Form2->Image_about->Widget()->grab().toImage().convertToFormat(
+                    QImage::Format_RGB32);
+                ASSERT_EQ(shown.size(), QSize(313, 113));
+                EXPECT_EQ(shown.copy(0, 0, 310, 104), picture);
+            },
+            AboutClose::Ok);
+    });
+}
+
 TEST_F(Commands, TheAddressBoxCanBeSelectedCopiedAndTypedIntoAndKeepsWhatWasTyped) {
     Check([] {
         auto* edit = static_cast<QLineEdit*>(Form2->Ed_URL->Widget());
