@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -549,6 +550,82 @@ TEST_F(Commands, ADoubleClickOnTheSampleChangesOnlyTheStatusLine) {
         EXPECT_EQ(Status(), "Don't touch!!");
         EXPECT_EQ(Completed(), 1);
         EXPECT_TRUE(AreaShowsTheWholePicture(&Source(2)));
+    });
+}
+
+// ---------------------------------------------------------------------------------
+// A command chosen during a slide
+
+// RESET, a picture or About chosen while a tile slides waits for the slide's 33 frames
+// and runs after them.
+TEST_F(Commands, ACommandChosenDuringASlideRunsAfterItsFrames) {
+    struct Case {
+        const char* name;
+        std::function<void()> choose;  // queued as the window system queues input
+        std::function<bool()> ran;
+    };
+    // A menu item chosen: its action triggered once the event loop turns.
+    const auto choose = [](QAction* action) {
+        QMetaObject::invokeMethod(
+            action, [action] { action->trigger(); }, Qt::QueuedConnection);
+    };
+    const Case cases[] = {
+        {"RESET",
+         [] {
+             QWidget* reset = Form1->SB_Reset->Widget();
+             const QPointF at(reset->rect().center());
+             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                 QCoreApplication::postEvent(
+                     reset, new QMouseEvent(
+                                type, at, reset->mapToGlobal(at), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+             }
+         },
+         [] { return Board == Dealt(FixedSeed()); }},
+        {"Simple Pattern!!", [&] { choose(Form1->Image51->Action()); },
+         [] { return TForm1Inspector::PictureNo(*Form1) == 5; }},
+        {"About", [&] { choose(Form1->About1->Action()); }, [] { return Form2->Visible(); }},
+    };
+    Check([&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Window()));
+        for (const Case& c : cases) {
+            Form1->Image11->Action()->trigger();
+            Board = fixture::BlankAt({4, 4});
+            TForm1Inspector::SetCompleted(*Form1, 0);
+            Form1->DrawAll();
+            ASSERT_FALSE(c.ran()) << c.name;
+            int frames = 0;
+            int seenAfter = -1;  // the frames shown before the command had run
+            const auto look = [&] {
+                if (seenAfter < 0 && c.ran()) {
+                    seenAfter = frames;
+                }
+            };
+            Form1->IMG_area->SetFrameHook([&](const TBitmap&) {
+                look();
+                if (++frames == 5) {
+                    c.choose();
+                    // Queued after the command: runs once it has, inside the About window's
+                    // modal loop too, and closes that window.
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [&] {
+                            look();
+                            if (Form2->Visible()) {
+                                Form2->Close();
+                            }
+                        },
+                        Qt::QueuedConnection);
+                }
+            });
+            // Right slides 15 into the empty cell, smoothly.
+            QTest::keyClick(GameWindow(), Qt::Key_Right);
+            QCoreApplication::processEvents();
+            Form1->IMG_area->SetFrameHook(nullptr);
+            EXPECT_EQ(seenAfter, 33) << c.name;
+            EXPECT_FALSE(Form2->Visible()) << c.name;
+        }
     });
 }
 
