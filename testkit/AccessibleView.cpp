@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <utility>
 
-#include "core/Spoken.h"
 #include "testkit/Poll.h"
 
 namespace e2e {
@@ -146,25 +145,6 @@ std::string AccessibleView::PressCell(const std::string& list, int index) const 
         name.pop_back();
     }
     return name;
-}
-
-std::string CellName(const Cells& cells, int index) {
-    // The game's own naming, applied to what the screen shows in the cell.
-    const int shown = cells.at(static_cast<std::size_t>(index));
-    const core::Cell cell{index % 4 + 1, index / 4 + 1};
-    core::Grid grid{};
-    grid[cell.column][cell.row] =
-        shown == kBlack || shown == kLastOfPicture ? core::BlankTile : shown;
-    return core::CellName(grid, cell);
-}
-
-std::vector<std::string> CellNames(const Cells& cells) {
-    std::vector<std::string> names;
-    names.reserve(cells.size());
-    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
-        names.push_back(CellName(cells, i));
-    }
-    return names;
 }
 
 }  // namespace e2e

@@ -58,11 +58,4 @@ class AccessibleView {
     Environment environment_;
 };
 
-// The name the game gives a cell of a board read from the screen (Readers.h): "Tile 7,
-// row 2, column 3", "Empty cell, row 4, column 4" (for the black cell, and for the last
-// cell of the whole picture, which is the empty cell of the solved board); the board's
-// names in reading order.
-std::string CellName(const Cells& cells, int index);
-std::vector<std::string> CellNames(const Cells& cells);
-
 }  // namespace e2e

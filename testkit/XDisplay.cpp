@@ -355,9 +355,10 @@ unsigned XDisplay::KeyCode(const std::string& keysym) {
     }
     KeySym syms[2] = {sym, sym};
     XChangeKeyboardMapping(display_, static_cast<int>(spareKeyCode_), 2, syms, 1);
+    // The server tells every client of the new map as it changes it, before it handles
+    // the key events that follow, and a client reads its events in order: the game knows
+    // the key's new symbol by the time its press arrives.
     Sync();
-    // The clients learn of the new map from a MappingNotify event; give them a moment.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return spareKeyCode_;
 }
 
@@ -395,7 +396,7 @@ void XDisplay::Close(WindowId window) {
     Sync();
 }
 
-void XDisplay::Request(WindowId window, WmRequest request) {
+void XDisplay::Request(WindowId window, WmRequest request, bool add) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -405,13 +406,16 @@ void XDisplay::Request(WindowId window, WmRequest request) {
         event.xclient.data.l[0] = CurrentTime;
         event.xclient.data.l[1] = 2;  // from a pager or task bar
     } else {
-        const bool full = request == WmRequest::Fullscreen;
         event.xclient.message_type = AtomOf("_NET_WM_STATE");
-        event.xclient.data.l[0] = 1;  // add
-        event.xclient.data.l[1] = static_cast<long>(full ? AtomOf("_NET_WM_STATE_FULLSCREEN")
-                                                         : AtomOf("_NET_WM_STATE_MAXIMIZED_VERT"));
-        event.xclient.data.l[2] =
-            full ? 0 : static_cast<long>(AtomOf("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        event.xclient.data.l[0] = add ? 1 : 0;  // add or remove
+        if (request == WmRequest::Maximize) {
+            event.xclient.data.l[1] = static_cast<long>(AtomOf("_NET_WM_STATE_MAXIMIZED_VERT"));
+            event.xclient.data.l[2] = static_cast<long>(AtomOf("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        } else {
+            event.xclient.data.l[1] = static_cast<long>(AtomOf(request == WmRequest::Fullscreen
+                                                                   ? "_NET_WM_STATE_FULLSCREEN"
+                                                                   : "_NET_WM_STATE_ABOVE"));
+        }
         event.xclient.data.l[3] = 2;
     }
     XSendEvent(display_, DefaultRootWindow(display_), False,

@@ -96,10 +96,10 @@ class XDisplay {
     // --- Messages.
     // WM_DELETE_WINDOW, as a window manager's close box sends it.
     void Close(WindowId window);
-    enum class WmRequest { Close, Fullscreen, Maximize };
-    // _NET_CLOSE_WINDOW or _NET_WM_STATE, as a task bar or a key binding asks it of the
-    // window manager.
-    void Request(WindowId window, WmRequest request);
+    enum class WmRequest { Close, Fullscreen, Maximize, Above };
+    // _NET_CLOSE_WINDOW, or _NET_WM_STATE's state added (else removed), as a task bar or
+    // a key binding asks it of the window manager.
+    void Request(WindowId window, WmRequest request, bool add = true);
 
     // Flushes the requests and waits until the server has handled them.
     void Sync();

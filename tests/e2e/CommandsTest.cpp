@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "tests/support/E2eTest.h"
+#include "tests/e2e/E2eTest.h"
 
 namespace e2e {
 namespace {
@@ -26,6 +26,14 @@ const std::vector<std::string> kSettingsItems = {
     "Simple Pattern!!", "About..."};
 const std::vector<std::string> kKeyItems = {"Normal", "Reverse"};
 // Indexes of the Settings items the tests choose.
+// The sample view's cells, the solved board's, as a screen reader names them.
+const std::vector<std::string> kSolvedNames = {
+    "Tile 1, row 1, column 1",    "Tile 2, row 1, column 2",  "Tile 3, row 1, column 3",
+    "Tile 4, row 1, column 4",    "Tile 5, row 2, column 1",  "Tile 6, row 2, column 2",
+    "Tile 7, row 2, column 3",    "Tile 8, row 2, column 4",  "Tile 9, row 3, column 1",
+    "Tile 10, row 3, column 2",   "Tile 11, row 3, column 3", "Tile 12, row 3, column 4",
+    "Tile 13, row 4, column 1",   "Tile 14, row 4, column 2", "Tile 15, row 4, column 3",
+    "Empty cell, row 4, column 4"};
 constexpr int kRapid = 1, kKey = 2, kSimplePattern = 7, kAbout = 8;
 constexpr int kReverse = 1;
 
@@ -194,7 +202,7 @@ class CommandsTest : public testing::Test {
         EXPECT_EQ(area->cells, CellNames(cells)) << name << ": the play area's cells";
         const PublishedList* sample = published.List("Sample");
         ASSERT_NE(sample, nullptr) << name << ": no sample view";
-        EXPECT_EQ(sample->cells, CellNames(SolvedCells())) << name << ": the sample's cells";
+        EXPECT_EQ(sample->cells, kSolvedNames) << name << ": the sample's cells";
     }
 
     // Rapid, then the fifth picture, chosen from Settings.

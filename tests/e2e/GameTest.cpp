@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "tests/support/E2eTest.h"
+#include "tests/e2e/E2eTest.h"
 
 namespace e2e {
 namespace {

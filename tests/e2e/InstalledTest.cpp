@@ -4,7 +4,7 @@
 // themselves are checked by tests/install/install_test.sh, the package by package_test.)
 #include <fstream>
 
-#include "tests/support/E2eTest.h"
+#include "tests/e2e/E2eTest.h"
 
 namespace e2e {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "graphics/Slide.h"
-#include "tests/support/E2eTest.h"
+#include "tests/e2e/E2eTest.h"
 
 namespace e2e {
 namespace {
@@ -117,13 +117,21 @@ INSTANTIATE_TEST_SUITE_P(, SlideTest, testing::Values(Input::Mouse, Input::Key),
 TEST(PlayTest, APressOnADiagonalTileMovesNothingAndExitEndsWithZero) {
     XSession session;
     Game game(session, GameIn(TestFolder()));
-    const Cells before = BoardNow(game);
+    const QImage still = game.Still();
+    const Cells before = game.Board(still, Picture(1));
     const int blank = BlankOrFail(before);
     const int column = blank % 4 > 0 ? blank % 4 - 1 : blank % 4 + 1;
     const int row = blank / 4 > 0 ? blank / 4 - 1 : blank / 4 + 1;
     game.ClickAt(game.Layout().Cell(column, row));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(Format(BoardNow(game)), Format(before))
+    // A press on a tile beside the empty cell, after it: the game takes its input in
+    // order, so once that tile has slid the diagonal press has been handled too, and the
+    // board shows that one slide alone.
+    const Beside tile = BesideBlank(blank);
+    game.ClickAt(game.Layout().Cell(tile.column, tile.row));
+    Cells expected = before;
+    std::swap(expected[static_cast<std::size_t>(blank)],
+              expected[static_cast<std::size_t>(tile.row * 4 + tile.column)]);
+    EXPECT_EQ(Format(game.Board(game.Changed(still), Picture(1))), Format(expected))
         << "a press on the diagonal cell " << column << "," << row << " changed the board";
 
     game.ClickMenu(0);
@@ -150,11 +158,19 @@ TEST(PlayTest, AfterASlideAndAMenuOverTheBoardItIdlesWithoutCpu) {
     const Beside tile = BesideBlank(BlankOrFail(BoardNow(game)));
     game.ClickAt(game.Layout().Cell(tile.column, tile.row));
     BoardNow(game);
+    // The drop-down is a window of the game's own beside the game window.
+    const auto dropDowns = [&] {
+        const std::vector<WindowId> windows = game.X().WindowsOfClass("varrowin");
+        return std::count_if(windows.begin(), windows.end(),
+                             [&](WindowId w) { return w != game.Window(); });
+    };
     game.ClickMenu(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(PollUntil(std::chrono::seconds(5), [&] { return dropDowns() == 1; }))
+        << "the drop-down did not open";
     game.X().Key("Escape");
+    ASSERT_TRUE(PollUntil(std::chrono::seconds(5), [&] { return dropDowns() == 0; }))
+        << "the drop-down did not close";
     game.Still();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::chrono::nanoseconds before = CpuTime(game.Program().Pid());
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const auto used = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -4,7 +4,7 @@
 // (125 %) at 1. At 2 the window is twice as wide and the sample view is the 1x sample
 // view with every pixel doubled. An explicit QT_SCALE_FACTOR is honoured as it is.
 // Leaves sample-<dpi>.png (the sample views) and window-<dpi>.png for a person to look at.
-#include "tests/support/E2eTest.h"
+#include "tests/e2e/E2eTest.h"
 
 namespace e2e {
 namespace {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "testkit/ScreenReader.h"
-#include "tests/support/E2eTest.h"
+#include "tests/e2e/E2eTest.h"
 
 namespace e2e {
 namespace {

@@ -9,7 +9,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "tests/support/E2eTest.h"
+#include "tests/e2e/E2eTest.h"
 
 namespace e2e {
 namespace {

@@ -4,9 +4,8 @@
 // the caption reads Varrowin; the close request of a task bar ends it with 0. Leaves
 // desktop.png (the screen with the framed window) for a person to look at.
 #include <algorithm>
-#include <thread>
 
-#include "tests/support/E2eTest.h"
+#include "tests/e2e/E2eTest.h"
 
 namespace e2e {
 namespace {
@@ -87,8 +86,17 @@ TEST_F(WindowManagerTest, RefusesFullScreenAndMaximisedAndEndsOnTheCloseRequest)
     const QSize size = game_.Geometry().size();
     for (const auto request : {XDisplay::WmRequest::Fullscreen, XDisplay::WmRequest::Maximize}) {
         X().Request(game_.Window(), request);
+        // A request the window manager grants, asked after it: once the window is above
+        // the others, the window manager has handled the request before it too.
+        X().Request(game_.Window(), XDisplay::WmRequest::Above);
+        ASSERT_TRUE(PollUntil(seconds(5),
+                              [&] {
+                                  return Holds(X().Atoms(game_.Window(), "_NET_WM_STATE"),
+                                               "_NET_WM_STATE_ABOVE");
+                              }))
+            << "the window manager did not answer a request " << static_cast<int>(request);
+        X().Request(game_.Window(), XDisplay::WmRequest::Above, false);
         // The window manager may grant the state for a moment; the game answers at once.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::vector<std::string> state;
         QSize now;
         const bool settled = PollUntil(seconds(5), [&] {

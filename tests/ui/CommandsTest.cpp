@@ -8,13 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 #include <set>
 
 #include "tests/support/Boards.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 
@@ -553,6 +554,82 @@ TEST_F(Commands, ADoubleClickOnTheSampleChangesOnlyTheStatusLine) {
 }
 
 // ---------------------------------------------------------------------------------
+// A command chosen during a slide
+
+// RESET, a picture or About chosen while a tile slides waits for the slide's 33 frames
+// and runs after them.
+TEST_F(Commands, ACommandChosenDuringASlideRunsAfterItsFrames) {
+    struct Case {
+        const char* name;
+        std::function<void()> choose;  // queued as the window system queues input
+        std::function<bool()> ran;
+    };
+    // A menu item chosen: its action triggered once the event loop turns.
+    const auto choose = [](QAction* action) {
+        QMetaObject::invokeMethod(
+            action, [action] { action->trigger(); }, Qt::QueuedConnection);
+    };
+    const Case cases[] = {
+        {"RESET",
+         [] {
+             QWidget* reset = Form1->SB_Reset->Widget();
+             const QPointF at(reset->rect().center());
+             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                 QCoreApplication::postEvent(
+                     reset, new QMouseEvent(
+                                type, at, reset->mapToGlobal(at), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+             }
+         },
+         [] { return Board == Dealt(FixedSeed()); }},
+        {"Simple Pattern!!", [&] { choose(Form1->Image51->Action()); },
+         [] { return TForm1Inspector::PictureNo(*Form1) == 5; }},
+        {"About", [&] { choose(Form1->About1->Action()); }, [] { return Form2->Visible(); }},
+    };
+    Check([&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Window()));
+        for (const Case& c : cases) {
+            Form1->Image11->Action()->trigger();
+            Board = fixture::BlankAt({4, 4});
+            TForm1Inspector::SetCompleted(*Form1, 0);
+            Form1->DrawAll();
+            ASSERT_FALSE(c.ran()) << c.name;
+            int frames = 0;
+            int seenAfter = -1;  // the frames shown before the command had run
+            const auto look = [&] {
+                if (seenAfter < 0 && c.ran()) {
+                    seenAfter = frames;
+                }
+            };
+            Form1->IMG_area->SetFrameHook([&](const TBitmap&) {
+                look();
+                if (++frames == 5) {
+                    c.choose();
+                    // Queued after the command: runs once it has, inside the About window's
+                    // modal loop too, and closes that window.
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [&] {
+                            look();
+                            if (Form2->Visible()) {
+                                Form2->Close();
+                            }
+                        },
+                        Qt::QueuedConnection);
+                }
+            });
+            // Right slides 15 into the empty cell, smoothly.
+            QTest::keyClick(GameWindow(), Qt::Key_Right);
+            QCoreApplication::processEvents();
+            Form1->IMG_area->SetFrameHook(nullptr);
+            EXPECT_EQ(seenAfter, 33) << c.name;
+            EXPECT_FALSE(Form2->Visible()) << c.name;
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------------
 // The About window
 
 // The texts of the window's design, which the program replaces before it is shown.
@@ -686,6 +763,102 @@ TEST_F(Commands, TheAboutWindowIsCentredAtEachShowing) {
             EXPECT_NEAR(frame.center().x(), screen.center().x(), 1) << showing;
             EXPECT_NEAR(frame.center().y(), screen.center().y(), 1) << showing;
         }
+    });
+}
+
+// Escape never closes the About window and Return in the address box never does; Return
+// or Space on OK does, as its click.
+TEST_F(Commands, OnlyReturnOrSpaceOnOkCloseTheAboutWindowFromTheKeyboard) {
+    struct Case {
+        const char* name;
+        bool inTheAddressBox;  // else on OK
+        Qt::Key key;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Escape on OK", false, Qt::Key_Escape, false},
+        {"Escape in the address box", true, Qt::Key_Escape, false},
+        {"Return in the address box", true, Qt::Key_Return, false},
+        {"Return on OK", false, Qt::Key_Return, true},
+        {"Space on OK", false, Qt::Key_Space, true},
+    };
+    Check([&] {
+        for (const Case& c : cases) {
+            bool closed = false;
+            QTimer::singleShot(0, [&] {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(Form2->Window())) << c.name;
+                TControl* focus = c.inTheAddressBox ? static_cast<TControl*>(Form2->Ed_URL)
+                                                    : static_cast<TControl*>(Form2->Btn_Close);
+                focus->SetFocus();
+                ASSERT_TRUE(focus->Focused()) << c.name;
+                QTest::keyClick(Form2->Window()->windowHandle(), c.key);
+                QCoreApplication::processEvents();
+                closed = !Form2->Visible();
+                if (!closed) {
+                    Form2->Close();
+                }
+            });
+            Form1->About1->Action()->trigger();
+            EXPECT_EQ(closed, c.closes) << c.name;
+            EXPECT_FALSE(Form2->Visible()) << c.name;
+            EXPECT_EQ(Form2->Ed_URL->Text(), "https://varrowin.example.org/") << c.name;
+        }
+    });
+}
+
+// The About window as it shows: its client area, where each part lies, the fonts of its
+// texts, and the picture pixel for pixel, unscaled at its control's top-left corner.
+TEST_F(Commands, TheAboutWindowsLayoutFontsAndPictureAsShown) {
+    struct Part {
+        const char* name;
+        int left, top, width, height;
+        int slack;  // a label sizes itself to its text in the face the system gives it
+        int pixels;
+        bool bold, italic;
+    };
+    const Part parts[] = {
+        {"Image_about", 8, 40, 313, 113, 0, 0, false, false},
+        {"LabelAbout", 8, 8, 89, 24, 2, 21, true, true},
+        {"Lbl_ver", 168, 16, 47, 15, 2, 12, false, false},
+        {"Label_HP", 8, 152, 62, 15, 1, 12, true, false},
+        {"Btn_Close", 240, 8, 75, 25, 0, 12, false, false},
+        {"Ed_URL", 8, 168, 289, 23, 0, 12, false, false},
+    };
+    Check([&] {
+        ShowAbout(
+            [&] {
+                EXPECT_EQ(Form2->ClientWidth(), 326);
+                EXPECT_EQ(Form2->ClientHeight(), 192);
+                EXPECT_EQ(Form2->ClientWidget()->size(), QSize(326, 192));
+                for (const Part& p : parts) {
+                    auto* c = dynamic_cast<TControl*>(Form2->FindComponent(p.name));
+                    ASSERT_NE(c, nullptr) << p.name;
+                    const QRect at = c->Widget()->geometry();
+                    EXPECT_EQ(at.topLeft(), QPoint(p.left, p.top)) << p.name;
+                    EXPECT_NEAR(at.width(), p.width, p.slack) << p.name;
+                    EXPECT_NEAR(at.height(), p.height, p.slack) << p.name;
+                    EXPECT_EQ(QRect(c->Left(), c->Top(), c->Width(), c->Height()), at) << p.name;
+                    if (p.pixels == 0) {
+                        continue;
+                    }
+                    const QFont font = c->Widget()->font();
+                    EXPECT_EQ(font.pixelSize(), p.pixels) << p.name;
+                    EXPECT_EQ(font.bold(), p.bold) << p.name;
+                    EXPECT_EQ(font.italic(), p.italic) << p.name;
+                    // Arial, or the face with Arial's metrics that the font set-up installs.
+                    const QString family = QFontInfo(font).family();
+                    EXPECT_TRUE(family == "Arial" || family == "Liberation Sans")
+                        << p.name << ": " << family.toStdString();
+                }
+                const QImage picture = QImage(VARROWIN_RESOURCE_DIR "/about.bmp")
+                                           .convertToFormat(QImage::Format_RGB32);
+                ASSERT_EQ(picture.size(), QSize(310, 104));
+                const QImage shown = Form2->Image_about->Widget()->grab().toImage().convertToFormat(
+                    QImage::Format_RGB32);
+                ASSERT_EQ(shown.size(), QSize(313, 113));
+                EXPECT_EQ(shown.copy(0, 0, 310, 104), picture);
+            },
+            AboutClose::Ok);
     });
 }
 

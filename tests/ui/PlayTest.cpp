@@ -5,13 +5,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QWindow>
 #include <algorithm>
 
 #include "tests/support/Boards.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 
@@ -250,6 +251,44 @@ TEST_F(Play, APressInsideACellIsThatCellUpToItsLastDevicePixel) {
                         << "device pixel " << at.x() << "," << at.y() << " at scale " << scale;
                 }
             }
+        }
+    });
+}
+
+// A press or an arrow key made with Shift, Ctrl or Alt held moves the tile as a plain one
+// does, through the window as the window system delivers it (the modifier keys pressed
+// first, and released last).
+TEST_F(Play, PressesAndKeysWithAModifierHeldMoveLikePlainOnes) {
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers held;
+        bool key;  // else a press on the tile
+    };
+    const Case cases[] = {
+        {"press with Shift", Qt::ShiftModifier, false},
+        {"press with Ctrl", Qt::ControlModifier, false},
+        {"press with Alt", Qt::AltModifier, false},
+        {"press with all three", Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, false},
+        {"Right with Shift", Qt::ShiftModifier, true},
+        {"Right with Ctrl", Qt::ControlModifier, true},
+        {"Right with Alt", Qt::AltModifier, true},
+        {"Right with all three", Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, true},
+    };
+    PlayOn(BlankAt({4, 4}), [&] {
+        QWindow* window = Form1->Window()->windowHandle();
+        for (const Case& c : cases) {
+            Board = BlankAt({4, 4});
+            Form1->DrawAll();
+            if (c.key) {
+                QTest::keyClick(window, Qt::Key_Right, c.held);
+            } else {
+                // The middle of cell (3, 4), where 15 lies beside the empty cell.
+                QWidget* area = Form1->IMG_area->Widget();
+                QTest::mouseClick(window, Qt::LeftButton, c.held,
+                                  area->mapTo(area->window(), QPoint(80, 112)));
+            }
+            EXPECT_EQ(Board, BlankAt({3, 4})) << c.name << ": 15 did not slide right";
+            EXPECT_FALSE(Form1->Menu()->MenuBar()->hasFocus()) << c.name << ": in menu mode";
         }
     });
 }

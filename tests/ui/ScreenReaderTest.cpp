@@ -14,7 +14,7 @@
 #include "core/Spoken.h"
 #include "platform/kit/Accessible.h"
 #include "tests/support/Boards.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 

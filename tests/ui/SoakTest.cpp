@@ -1,27 +1,25 @@
 // The soak: the real game window through a long run of random input, with the game's
 // invariants checked after every input. VARROWIN_SOAK_INPUTS sets the number of inputs
-// and VARROWIN_SOAK_SEED the seed (printed, so that a failure can be replayed).
+// and VARROWIN_SOAK_SEED the seed, the same on every run unless given (printed, so that a
+// failure can be replayed).
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <random>
 
 #include "testkit/RandomPlayer.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/EnvironmentNumber.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 
-long FromEnvironment(const char* name, long fallback) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? std::strtol(value, nullptr, 10) : fallback;
-}
+// The seed of every run that is given none.
+constexpr std::uint32_t kDefaultSeed = 20261219;
 
 using Soak = ProgramTest;
 
 TEST_F(Soak, RandomInputKeepsTheBoardTheViewsAndTheLogSound) {
-    const long inputs = FromEnvironment("VARROWIN_SOAK_INPUTS", 20000);
-    const auto seed = static_cast<std::uint32_t>(
-        FromEnvironment("VARROWIN_SOAK_SEED", static_cast<long>(std::random_device{}())));
+    const auto inputs = static_cast<long>(EnvironmentNumber("VARROWIN_SOAK_INPUTS", 20000));
+    const auto seed =
+        static_cast<std::uint32_t>(EnvironmentNumber("VARROWIN_SOAK_SEED", kDefaultSeed));
     std::printf("soak: %ld inputs, seed %u (VARROWIN_SOAK_SEED=%u replays it)\n", inputs, seed,
                 seed);
     std::string failure;
@@ -40,7 +38,7 @@ TEST_F(Soak, RandomInputKeepsTheBoardTheViewsAndTheLogSound) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("soak: %.1f s, %.0f inputs a second\n", seconds,
                 static_cast<double>(inputs) / seconds);
-    EXPECT_EQ(failure, "") << "seed " << seed;
+    EXPECT_EQ(failure, "") << "seed " << seed << " (VARROWIN_SOAK_SEED=" << seed << " replays it)";
     EXPECT_EQ(result, 0);
 }
 

@@ -15,7 +15,7 @@
 #include <map>
 
 #include "graphics/Tiles.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 
@@ -40,10 +40,14 @@ class Startup : public ProgramTest {
     }
 };
 
-TEST_F(Startup, TheWindowShrinksToItsPlayColumnWithTheDesignLayout) {
+// The window's layout once it runs, in numbers of its own: the play column is the play
+// area with an 8-pixel margin each side (8 + 128 + 8 = 144), the status line 4 pixels
+// below the sample view (200 + 128 + 4 = 332) and 24 high (332 + 24 = 356); the log, the
+// solve button and the picture holders keep their places, wholly outside.
+TEST_F(Startup, TheWindowShrinksToItsPlayColumnWithItsRunTimeLayout) {
     Check([] {
-        EXPECT_EQ(Form1->ClientWidth(), 144);
-        EXPECT_EQ(Form1->ClientHeight(), 356);
+        EXPECT_EQ(Form1->ClientWidth(), 8 + 128 + 8);
+        EXPECT_EQ(Form1->ClientHeight(), 200 + 128 + 4 + 24);
         EXPECT_EQ(Form1->ClientWidget()->size(), QSize(144, 356));
         // The menu bar lies above the client area and adds to the outer height.
         EXPECT_EQ(Form1->Window()->height(), 356 + Form1->Menu()->MenuBar()->height());

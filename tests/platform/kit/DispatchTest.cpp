@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/AppFixture.h"
+#include "tests/support/AppTest.h"
 #include "tests/support/TestForm.h"
 
 namespace {

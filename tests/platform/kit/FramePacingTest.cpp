@@ -9,9 +9,11 @@
 #include <QWidget>
 #include <QtTest/QTest>
 #include <chrono>
+#include <memory>
 
 #include "platform/kit/FramePacing.h"
-#include "tests/support/AppFixture.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/EventCounter.h"
 #include "tests/support/TestForm.h"
 
 namespace {
@@ -26,24 +28,6 @@ const char* const Design = R"(object TestForm: TTestForm
 end
 )";
 
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        paints += e->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-class KeyCounter : public QObject {
-  public:
-    int presses = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        presses += e->type() == QEvent::KeyPress;
-        return false;
-    }
-};
-
 class Present : public AppTest {
   protected:
     void SetUp() override {
@@ -53,7 +37,7 @@ class Present : public AppTest {
         image = form_->Image1;
         image->Canvas()->Brush.Color = clBlack;
         image->Canvas()->FillRect(TRect(0, 0, 32, 32));
-        image->Widget()->installEventFilter(&counter);
+        counter = std::make_unique<EventCounter>(QEvent::Paint, image->Widget());
     }
     void TearDown() override {
         form_.reset();
@@ -72,18 +56,18 @@ class Present : public AppTest {
 
     std::unique_ptr<TTestForm> form_;
     TImage* image = nullptr;
-    PaintCounter counter;
+    std::unique_ptr<EventCounter> counter;  // the image's paints
 };
 
 TEST_F(Present, EachRefreshPaintsBeforeItReturns) {
     form_->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Window()));
     QCoreApplication::processEvents();
-    int before = counter.paints;
+    int before = counter->count;
     image->Refresh();
-    EXPECT_EQ(counter.paints, before + 1);
+    EXPECT_EQ(counter->count, before + 1);
     image->Refresh();
-    EXPECT_EQ(counter.paints, before + 2);
+    EXPECT_EQ(counter->count, before + 2);
 }
 
 TEST(FrameInterval, DividesTheRefreshIntervalByTheWholeNumberThatBringsItNearestSixMs) {
@@ -141,14 +125,13 @@ TEST_F(Present, ARefreshHandsNoQueuedEventToTheProgram) {
         qApp, [&] { queuedCallRan = true; }, Qt::QueuedConnection);
     QCoreApplication::postEvent(image->Widget(),
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier));
-    KeyCounter keys;
-    image->Widget()->installEventFilter(&keys);
+    const EventCounter keys(QEvent::KeyPress, image->Widget());
     TimeOf(3);
     EXPECT_FALSE(queuedCallRan);
-    EXPECT_EQ(keys.presses, 0);
+    EXPECT_EQ(keys.count, 0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(queuedCallRan);
-    EXPECT_EQ(keys.presses, 1);
+    EXPECT_EQ(keys.count, 1);
 }
 
 }  // namespace

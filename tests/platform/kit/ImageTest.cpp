@@ -1,6 +1,7 @@
-// Tests of the image control: its canvas made at first use, stored pictures decoded from
-// BMP files (the program's own as Qt decodes them), Refresh as the point where frames are
-// shown, and a paint only after a drawing.
+// Tests of the image control: its canvas made at first use, stored pictures read from a
+// file or from Qt's resources (the program's own as Qt decodes them; the decoding itself
+// is the BMP reader's test), Refresh as the point where frames are shown, and a paint
+// only after a drawing.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,6 +21,8 @@
 #include "platform/kit/Exception.h"
 #include "platform/kit/FramePacing.h"
 #include "platform/kit/Image.h"
+#include "tests/support/BmpFile.h"
+#include "tests/support/EventCounter.h"
 
 namespace {
 
@@ -48,74 +51,22 @@ TEST(Image, FirstUseOfCanvasMakesAWhiteBitmapOfTheControlsSizeThen) {
     }
 }
 
-// The colour of pixel (x, y) of the 8-bit fixture: a 256-entry table indexed by a value
-// that differs between neighbours.
-QRgb Indexed8Colour(int x, int y) {
-    const int i = (x + 3 * y) & 255;
-    return qRgb(i, 255 - i, (i * 37) & 255);
-}
-
 class StoredPicture : public ::testing::Test {
   protected:
     std::string PathOf(const char* name) const { return dir_.filePath(name).toStdString(); }
 
-    std::string Write8BitBmp(int width, int height) {
-        QImage picture(width, height, QImage::Format_Indexed8);
-        std::vector<QRgb> table;
-        table.reserve(256);
-        for (int i = 0; i < 256; ++i) {
-            table.push_back(Indexed8Colour(i, 0));
-        }
-        picture.setColorTable(QList<QRgb>(table.begin(), table.end()));
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                picture.setPixel(x, y, static_cast<uint>((x + 3 * y) & 255));
-            }
-        }
-        std::string path = PathOf("eight.bmp");
-        EXPECT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
-        return path;
-    }
-
-    // A 4-bit BMP, 3×2, bottom-up, made by hand (Qt writes no 4-bit BMP): row 0 is
-    // colours 1 2 3, row 1 colours 4 5 0.
-    std::string Write4BitBmp() {
-        const QRgb table[16] = {qRgb(0, 0, 0),   qRgb(255, 0, 0),   qRgb(0, 255, 0),
-                                qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 255, 255)};
-        QByteArray data;
-        const auto put16 = [&](int v) {
-            data.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-        };
-        const auto put32 = [&](int v) {
-            put16(v & 0xFFFF);
-            put16((v >> 16) & 0xFFFF);
-        };
-        const int offset = 14 + 40 + 16 * 4;
-        const int rowBytes = 4;  // 3 pixels of 4 bits, padded to 4 bytes
-        data.append("BM");
-        put32(offset + rowBytes * 2);
-        put32(0);
-        put32(offset);
-        put32(40);  // BITMAPINFOHEADER
-        put32(3);
-        put32(2);
-        put16(1);
-        put16(4);
-        put32(0);  // BI_RGB
-        put32(rowBytes * 2);
-        put32(2835);
-        put32(2835);
-        put32(16);
-        put32(0);
-        for (QRgb c : table) {
-            data.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
-        }
-        data.append(QByteArray("\x45\x00\x00\x00", 4));  // bottom row first: 4 5 0
-        data.append(QByteArray("\x12\x30\x00\x00", 4));  // then the top row: 1 2 3
+    // A 4-bit file of 3×2 pixels, bottom row first: row 0 is colours 1 2 3 (red, green,
+    // blue), row 1 colours 4 5 0 (yellow, cyan, black). fixtures/four.bmp holds the same.
+    std::string WriteFourBitFile() {
+        BmpFile four{.width = 3, .height = 2, .bitsPerPixel = 4};
+        four.table = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF};
+        four.table.resize(16, 0);
+        four.rows = {0x45, 0x00, 0, 0, 0x12, 0x30, 0, 0};
+        const Bytes bytes = four.Build();
         std::string path = PathOf("four.bmp");
         QFile file(QString::fromStdString(path));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(data);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
         return path;
     }
 
@@ -123,24 +74,16 @@ class StoredPicture : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(StoredPicture, An8BitBmpIsDecodedAtItsOwnSize) {
+// The file is read from its path; its bitmap, at the picture's own size, is the canvas.
+TEST_F(StoredPicture, AFileIsReadFromItsPathAtThePicturesOwnSize) {
     TImage image;
-    image.LoadFromFile(Write8BitBmp(37, 21));
+    image.SetWidth(16);
+    image.SetHeight(16);
+    image.LoadFromFile(WriteFourBitFile());
     ASSERT_NE(image.Picture(), nullptr);
-    ASSERT_EQ(image.Picture()->Width(), 37);
-    ASSERT_EQ(image.Picture()->Height(), 21);
-    for (int y = 0; y < 21; ++y) {
-        for (int x = 0; x < 37; ++x) {
-            ASSERT_EQ(image.Picture()->ScanLine(y)[x], 0xFF000000u | Indexed8Colour(x, y))
-                << x << "," << y;
-        }
-    }
+    EXPECT_EQ(image.Picture()->Width(), 3);
+    EXPECT_EQ(image.Picture()->Height(), 2);
     EXPECT_EQ(image.Canvas(), image.Picture()->Canvas());
-}
-
-TEST_F(StoredPicture, A4BitBmpIsDecoded) {
-    TImage image;
-    image.LoadFromFile(Write4BitBmp());
     const TCanvas& canvas = *image.Canvas();
     EXPECT_EQ(canvas.Pixels(0, 0), RGBColor(255, 0, 0));
     EXPECT_EQ(canvas.Pixels(1, 0), RGBColor(0, 255, 0));
@@ -151,7 +94,7 @@ TEST_F(StoredPicture, A4BitBmpIsDecoded) {
 }
 
 TEST(Image, AStoredPictureIsReadFromAQtResourcePath) {
-    // The same 3×2 picture as Write4BitBmp, built into the test binary.
+    // The same 3×2 picture as WriteFourBitFile, built into the test binary.
     TImage image;
     image.LoadFromFile(":/fixtures/four.bmp");
     ASSERT_NE(image.Picture(), nullptr);
@@ -229,19 +172,6 @@ TEST(ImageRefresh, WithoutABitmapCountsButShowsNothing) {
     EXPECT_EQ(image.Picture(), nullptr);
 }
 
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
 // A drawing on the image's canvas shows at the next paint, which the event loop makes, or
 // at a Refresh, which makes it at once and leaves none for later; asking for the canvas,
 // or drawing from it into another bitmap, paints nothing.
@@ -280,13 +210,17 @@ TEST(ImageRefresh, OnlyADrawingOnItsCanvasPaintsTheImage) {
         image.SetWidth(16);
         image.SetHeight(16);
         image.Canvas();
+        EventCounter counter(QEvent::Paint, image.Widget());
         image.Widget()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(image.Widget())) << c.name;
-        QTest::qWait(50);
-        const PaintCounter counter(image.Widget());
+        // The first paint, and whatever the event loop holds after it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counter.count > 0; })) << c.name;
+        QCoreApplication::processEvents();
+        counter.count = 0;
         c.act(image);
-        QTest::qWait(50);
-        EXPECT_EQ(counter.paints, c.paints) << c.name;
+        // The paint a drawing asks for is an event posted to the window: handled here.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.count, c.paints) << c.name;
     }
 }
 

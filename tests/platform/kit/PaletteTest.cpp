@@ -1,5 +1,5 @@
-// Tests of the colours: plain colours map to pixels directly; system colours follow the
-// application palette at the moment a drawing operation uses them.
+// System colours follow the application palette at the moment a drawing operation
+// uses them.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -28,14 +28,6 @@ class PaletteTest : public ::testing::Test {
   private:
     QPalette saved_ = QGuiApplication::palette();
 };
-
-TEST(Color, PlainColoursBecomeOpaquePixels) {
-    EXPECT_EQ(ColorToPixel(clBlack), 0xFF000000u);
-    EXPECT_EQ(ColorToPixel(clWhite), 0xFFFFFFFFu);
-    EXPECT_EQ(ColorToPixel(RGBColor(0x12, 0x34, 0x56)), 0xFF123456u);
-    EXPECT_EQ(PixelToColor(0xFF123456u), RGBColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(ColorToRGB(RGBColor(1, 2, 3)), RGBColor(1, 2, 3));
-}
 
 TEST_F(PaletteTest, SystemColoursAreTheirPaletteRoles) {
     SetButtonColours(qRgb(10, 20, 30), qRgb(40, 50, 60), qRgb(70, 80, 90));

@@ -3,8 +3,9 @@
 // swapped lines, stray tokens at value positions, very long lines and names), each
 // either loads or fails with an Exception naming the file and a line inside it.
 //
-// Seeded and printing its seed. VARROWIN_FUZZ_SEED replays a run, VARROWIN_FUZZ_CASES
-// sets the number of cases a design, and VARROWIN_FUZZ_CASE runs that one case alone.
+// Seeded, the same seed on every run unless VARROWIN_FUZZ_SEED gives another (printed
+// on failure, so that a run can be replayed); VARROWIN_FUZZ_CASES sets the number of
+// cases a design, and VARROWIN_FUZZ_CASE runs that one case alone.
 #include <gtest/gtest.h>
 
 #include <QtGlobal>
@@ -30,7 +31,8 @@
 #include "platform/kit/Form.h"
 #include "platform/loader/DesignClasses.h"
 #include "platform/loader/DesignLoader.h"
-#include "tests/support/AppFixture.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/EnvironmentNumber.h"
 
 namespace {
 
@@ -406,11 +408,6 @@ std::string Excerpt(const std::string& text) {
     return text.size() <= 4000 ? text : text.substr(0, 4000) + "\n[... cut]";
 }
 
-std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != '\0' ? std::strtoull(v, nullptr, 10) : fallback;
-}
-
 std::string ReadDesign(const std::string& file) {
     std::ifstream in(std::string(VARROWIN_RESOURCE_DIR) + "/designs/" + file, std::ios::binary);
     std::ostringstream text;
@@ -425,6 +422,9 @@ void CountQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {
     ++qtMessages;
 }
 
+// The seed of every run that is given none.
+constexpr std::uint64_t kDefaultSeed = 20261219;
+
 class DesignFuzzTest : public AppTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DesignFuzzTest, EveryDamagedDesignLoadsOrFailsNamingALineOfItsFile) {
@@ -435,9 +435,9 @@ TEST_P(DesignFuzzTest, EveryDamagedDesignLoadsOrFailsNamingALineOfItsFile) {
     // The undamaged design loads into the fuzz form: its bindings are the program's.
     { FuzzForm form(nullptr, published, file, original); }
 
-    const std::uint64_t seed = EnvNumber("VARROWIN_FUZZ_SEED", std::random_device{}());
-    const std::uint64_t cases = EnvNumber("VARROWIN_FUZZ_CASES", 2000);
-    const std::uint64_t only = EnvNumber("VARROWIN_FUZZ_CASE", UINT64_MAX);
+    const std::uint64_t seed = EnvironmentNumber("VARROWIN_FUZZ_SEED", kDefaultSeed);
+    const std::uint64_t cases = EnvironmentNumber("VARROWIN_FUZZ_CASES", 2000);
+    const std::uint64_t only = EnvironmentNumber("VARROWIN_FUZZ_CASE", UINT64_MAX);
     std::cout << "design fuzz of " << file << ": seed " << seed << " (VARROWIN_FUZZ_SEED)"
               << std::endl;
 

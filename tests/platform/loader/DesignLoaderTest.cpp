@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "tests/support/AppFixture.h"
+#include "tests/support/AppTest.h"
 #include "tests/support/TestForm.h"
 
 namespace {

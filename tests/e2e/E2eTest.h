@@ -1,12 +1,19 @@
 // The end-to-end tests' shared set-up: where the game and its resources are, a folder
-// for each test's screenshots, and the pictures.
+// for each test's screenshots, the pictures, and the names a screen reader hears for the
+// cells. For the end-to-end test binaries alone (varrowin_e2e_test in this folder's
+// CMakeLists.txt), which give it the game's and the output folder's paths.
 #pragma once
+
+#if !defined(VARROWIN_PROGRAM) || !defined(VARROWIN_E2E_OUT)
+#error "tests/e2e/E2eTest.h is for the end-to-end test binaries (varrowin_e2e_test)"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "testkit/Harness.h"
 
@@ -50,6 +57,29 @@ inline Design AboutDesign() {
 // Keeps a screenshot for a person to look at.
 inline void Keep(const QImage& image, const std::string& folder, const std::string& name) {
     image.save(QString::fromStdString(folder + "/" + name));
+}
+
+// The name of cell `index` (reading order) of a board read from the screen, as a
+// screen reader hears it: "Tile 7, row 2, column 3", and "Empty cell, row 4, column 4"
+// for the black cell and for the last cell of the whole picture (the solved board's empty
+// cell). Written here, not taken from the game, so that a wrong name fails.
+inline std::string CellName(const Cells& cells, int index) {
+    const int shown = cells.at(static_cast<std::size_t>(index));
+    const std::string place =
+        ", row " + std::to_string(index / 4 + 1) + ", column " + std::to_string(index % 4 + 1);
+    if (shown == kBlack || shown == kLastOfPicture) {
+        return "Empty cell" + place;
+    }
+    return "Tile " + std::to_string(shown) + place;
+}
+
+// The board's names in reading order.
+inline std::vector<std::string> CellNames(const Cells& cells) {
+    std::vector<std::string> names;
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+        names.push_back(CellName(cells, i));
+    }
+    return names;
 }
 
 }  // namespace e2e

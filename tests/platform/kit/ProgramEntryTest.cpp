@@ -1,0 +1,101 @@
+// The process entry, through the real program: --help and --version answer without a
+// display; any other argument is refused in one line on stderr with exit code 2, with
+// or without a display, while Qt's own options stay Qt's; a display named on the command
+// line that is not there is a failure to open a display (exit code 1, one line), not an
+// unknown option.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testkit/Process.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+using e2e::Environment;
+
+struct Result {
+    std::optional<int> code;  // nullopt: it did not end within 20 s
+    std::string out, err;
+};
+
+// No display at all: no X server, no Wayland compositor, no platform chosen.
+const Environment NoDisplay = {
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", ""}};
+
+// Qt's offscreen platform, a display that is always there.
+const Environment Offscreen = {
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", "offscreen"}};
+
+// Runs the program to its end with the arguments (split at spaces) in that environment.
+Result Program(const Environment& environment, const std::string& args) {
+    const ScratchFolder folder;
+    e2e::ProcessOptions run;
+    run.argv = {VARROWIN_PROGRAM};
+    std::istringstream words(args);
+    for (std::string word; words >> word;) {
+        run.argv.push_back(word);
+    }
+    run.environment = environment;
+    run.stdoutFile = folder.File("out.txt");
+    run.stderrFile = folder.File("err.txt");
+    const std::optional<int> code = e2e::RunToExit(run, std::chrono::seconds(20));
+    return {code, e2e::ReadFile(run.stdoutFile), e2e::ReadFile(run.stderrFile)};
+}
+
+TEST(ProgramEntry, HelpAndVersionNeedNoDisplay) {
+    const Result help = Program(NoDisplay, "--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out.rfind("Usage: varrowin", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(Program(NoDisplay, "-h").out, help.out);
+
+    const Result version = Program(NoDisplay, "--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "Varrowin 1.10\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(ProgramEntry, AnythingElseIsRefusedInOneLineWithTwo) {
+    struct Case {
+        const char* args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--bogus", "varrowin: unknown option '--bogus' (see varrowin --help)\n"},
+        {"-x", "varrowin: unknown option '-x' (see varrowin --help)\n"},
+        {"picture.bmp", "varrowin: unexpected argument 'picture.bmp' (see varrowin --help)\n"},
+        // Qt takes its own options, with their values, out of the list first.
+        {"-platform offscreen -style fusion --bogus",
+         "varrowin: unknown option '--bogus' (see varrowin --help)\n"},
+    };
+    // With a display, and with none at all: the command line is read before any display
+    // is opened.
+    for (const Environment* environment : {&Offscreen, &NoDisplay}) {
+        const char* with = environment == &Offscreen ? "offscreen" : "no display";
+        for (const Case& c : cases) {
+            const Result run = Program(*environment, c.args);
+            EXPECT_EQ(run.code, 2) << with << ": " << c.args << ": " << run.err;
+            EXPECT_EQ(run.out, "") << with << ": " << c.args;
+            EXPECT_EQ(run.err, c.line) << with << ": " << c.args;
+        }
+    }
+}
+
+// -display names the X server to open: one that is not there is a failure to open a
+// display, not an unknown option. (The end-to-end GameTest covers a run with no display
+// at all.)
+TEST(ProgramEntry, ADisplayThatIsNotThereIsAFailureToOpenADisplay) {
+    const Result run = Program(NoDisplay, "-platform xcb -display :9999");
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("varrowin: cannot open a display", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+}  // namespace
