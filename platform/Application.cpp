@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Catalogue.h"
 #include "platform/Palette.h"
 #include "platform/Present.h"
 #include "platform/QtBridge.h"
@@ -39,7 +40,11 @@ void OpeningMessages(QtMsgType type, const QMessageLogContext&, const QString& m
         return;
     }
     QString why = FirstComplaint().isEmpty() ? message.section('\n', 0, 0) : FirstComplaint();
-    std::fprintf(stderr, "varrowin: cannot open a display: %s\n", why.toLocal8Bit().constData());
+    // TRANSLATORS: The one line on stderr when the game finds no display to open: %s is
+    // the reason, as the window system gave it (in English).
+    const std::string format = Translate("varrowin: cannot open a display: %s");
+    const std::string line = Fill(format, why.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     std::_Exit(1);
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/Catalogue.h"
+
 namespace {
 bool terminated = false;
 
@@ -40,7 +42,8 @@ void CallHandler(const std::function<void()>& call) {
     } catch (const std::exception& e) {
         error = Exception(e.what());
     } catch (...) {
-        error = Exception("An unexpected error occurred");
+        // TRANSLATORS: The error box's text for a fault that carries no message of its own.
+        error = Exception(Translate("An unexpected error occurred"));
     }
     if (error && Sink()) {
         Sink()(*error);
