@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "bench/support/ProcFigures.h"
 #include "graphics/Slide.h"
-#include "harness/Harness.h"
-#include "platform/Present.h"
+#include "platform/kit/FramePacing.h"
+#include "testkit/Harness.h"
+#include "testkit/ProcFigures.h"
 
 namespace {
 

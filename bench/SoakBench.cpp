@@ -15,12 +15,12 @@
 #include <cstdlib>
 #include <random>
 
-#include "bench/support/PlayStateAccess.h"
-#include "bench/support/ProcFigures.h"
-#include "bench/support/RandomPlayer.h"
-#include "platform/Application.h"
-#include "platform/Entry.h"
-#include "platform/Present.h"
+#include "platform/kit/Application.h"
+#include "platform/kit/FramePacing.h"
+#include "testkit/ProcFigures.h"
+#include "testkit/RandomPlayer.h"
+#include "testkit/TForm1Inspector.h"
+#include "ui/WinMain.h"
 
 int main(int argc, char** argv) {
     const long inputs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;

@@ -66,11 +66,21 @@ Plan PlanPress(const Grid& board, std::int32_t completed, std::int32_t x, std::i
     return plan;
 }
 
+bool IsArrowKey(std::uint16_t key) {
+    for (const ArrowKey& arrow : ArrowKeys) {
+        if (arrow.key == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Plan PlanKey(const Grid& board, Cell blank, std::int32_t completed, std::int32_t keyMode,
              std::uint16_t key) {
     Plan plan;
     plan.lines.push_back(std::to_string(blank.column) + ":" + std::to_string(blank.row));
     if (completed != 0) {
+        plan.arrowWithoutMove = IsArrowKey(key);
         return plan;
     }
     plan.completion = true;
@@ -84,6 +94,8 @@ Plan PlanKey(const Grid& board, Cell blank, std::int32_t completed, std::int32_t
         if (ValueBeside(board, blank, side) != 0) {
             plan.move =
                 Move{reverse ? arrow.reverseMove : arrow.normalMove, Neighbour(blank, side)};
+        } else {
+            plan.arrowWithoutMove = true;
         }
         return plan;
     }

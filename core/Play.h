@@ -27,12 +27,18 @@ struct Move {
 };
 
 // In order: add `lines` to the log, make `move` if there is one, then run the
-// completion step if `completion` is set.
+// completion step if `completion` is set. `arrowWithoutMove` marks an arrow key that
+// moves no tile (the empty cell lies at that edge, or the board is locked), which a
+// screen reader is told of.
 struct Plan {
     std::vector<std::string> lines;
     std::optional<Move> move;
     bool completion = false;
+    bool arrowWithoutMove = false;
 };
+
+// Whether `key` is one of the four arrow keys.
+bool IsArrowKey(std::uint16_t key);
 
 // A press at pixel (x, y) of the play area. The cell is (x div 32 + 1, y div 32 + 1),
 // truncating toward zero; outside the play cells nothing happens. Else its line

@@ -79,4 +79,12 @@ std::string MovedSentence(std::int32_t tile, const Move& move) {
     return Filled(format, tile, to.row, to.column);
 }
 
+std::string PlanSentence(const Grid& board, const Plan& plan) {
+    if (plan.move) {
+        const Cell from = plan.move->from;
+        return MovedSentence(board[from.column][from.row], *plan.move);
+    }
+    return plan.arrowWithoutMove ? NoMoveSentence() : "";
+}
+
 }  // namespace core

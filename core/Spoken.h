@@ -28,4 +28,8 @@ std::string CellName(const Grid& grid, Cell cell);
 // column 2".
 std::string MovedSentence(std::int32_t tile, const Move& move);
 
+// What a plan made on `board` (before its slide) says of itself: the sentence of its
+// slide, NoMoveSentence for an arrow that moves no tile, or nothing.
+std::string PlanSentence(const Grid& board, const Plan& plan);
+
 }  // namespace core

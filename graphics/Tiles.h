@@ -9,21 +9,18 @@
 
 namespace graphics {
 
-// ---- Lifecycle, in the order the game window keeps -------------------------------------
-// Program start: Unit1 creates PictureBmp and BackBmp empty (std::make_unique<TBitmap>()),
-// in that order.
+// ---- Lifecycle ------------------------------------------------------------------------
 
-// Sizes the working picture 128×128, then the backdrop to the working picture's size.
+// Sizes the working picture 128×128 and the backdrop to match it.
 void SizeBitmaps(TBitmap& pictureBmp, TBitmap& backBmp);
 
-// Blackens the backdrop over (0, 0, width, height), the play area's size: Brush :=
-// clBlack on its canvas, then FillRect.
+// Paints the backdrop black over (0, 0, width, height), the play area's size.
 void FillBackdrop(TBitmap& backBmp, int width, int height);
 
-// For index 0 to 17: a new TBitmap, stored, Width := 32, then Height := 32.
+// Fills every entry of the table (0 to 17) with a new 32×32 bitmap.
 void CreateTiles(TileTable& tiles);
 
-// For index 0 to 17: deletes the entry if it is set.
+// Deletes every bitmap of the table; entries never filled are left alone.
 void FreeTiles(TileTable& tiles);
 
 // ---- Picture and tiles ------------------------------------------------------------------
@@ -35,13 +32,12 @@ int PictureIndex(int pictureNo);
 // The canvas of picture `pictureNo`, that entry of the scene's pictures.
 const TCanvas* PictureHolder(const Scene& scene, int pictureNo);
 
-// CopyRect of the chosen holder's whole picture, (0, 0, PictureBmp's width and height),
-// onto PictureBmp.
+// Copies picture `pictureNo` whole onto the working picture, PictureBmp.
 void LoadPicture(const Scene& scene, int pictureNo);
 
-// Recuts TileBmp entries 1..16 from PictureBmp through a temporary 32×32 bitmap: the
-// picture cell, then the bevel by MoveTo/LineTo (shadow right column and bottom row,
-// highlight left column and top row), then the copy into the tile.
+// Cuts tiles 1..16 of TileBmp afresh from the working picture: each its 32×32 cell with
+// a one-pixel raised bevel, the shadow colour on its right column and bottom row and the
+// highlight on its left column and top row.
 void CutTiles(const Scene& scene);
 
 }  // namespace graphics

@@ -7,10 +7,10 @@
 # The game is driven as a person would: a click on the menu bar, then the keyboard.
 # Where things are in the window (the menu bar's items, the sample view) comes from the
 # end-to-end harness's layout tool, which reads the game's design and a screenshot.
-#   scripts/screenshots.sh [build folder]     default: build-play (built if needed)
+#   scripts/screenshots.sh [build folder]     default: build-docs (built if needed)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build-play}
+build=${1:-$top/build-docs}
 "$top/scripts/deps.sh" docs
 layout_tool=$build/tests/e2e/e2e_layout
 if [ ! -x "$build/varrowin" ] || [ ! -x "$layout_tool" ] || [ $# -eq 0 ]; then

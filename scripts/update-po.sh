@@ -13,7 +13,7 @@ cd "$top"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The code: Translate and TranslateIn (platform/Catalogue.h) and core's Said.
+# The code: Translate and TranslateIn (platform/kit/Catalogue.h) and core's Said.
 mapfile -t sources < <(git ls-files 'core/*.cpp' 'platform/*.cpp' 'ui/*.cpp' | sort)
 xgettext --language=C++ --from-code=UTF-8 --add-comments=TRANSLATORS: --sort-by-file \
     --keyword= --keyword=Translate --keyword=TranslateIn:1c,2 --keyword=Said \

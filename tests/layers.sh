@@ -2,14 +2,13 @@
 # The layer rule, for what the compiler cannot see: includes point down only, ui/ ->
 # graphics/ -> core/, with the class library in platform/ beneath ui/, and its drawing
 # kit (platform/drawing/) beneath graphics/ too; Qt is reached through the class library
-# alone. Inside the class library each folder is beneath the next: the drawing kit and
-# the design parser (platform/design/ but its loader) take the standard library alone and
-# include nothing of the class library but themselves; the window-system code
-# (platform/native/), the only code that includes Qt's private or platform headers, xcb,
-# X11 or Wayland, includes nothing of the widget kit, the controls or the design loader;
-# the widget kit (platform/) nothing of the controls (platform/controls/) or the loader;
-# the controls nothing of the loader. (The libraries' links keep Qt's headers out of the
-# other layers' reach; this check also covers includes that would still compile.)
+# alone. Inside the class library each folder is one library, beneath the next in the
+# order drawing/, design/, native/, kit/, controls/, loader/: a folder includes nothing of
+# the folders after it; drawing/ and design/ take the standard library alone; native/ is
+# the only code that includes Qt's private or platform headers, xcb, X11 or Wayland. Nothing
+# lies at platform/'s root. The benchmarks and the tests reach each other only through the
+# test kit (testkit/). (The libraries' links keep Qt's headers out of the other layers'
+# reach; this check also covers includes that would still compile.)
 #   layers.sh <source dir>
 set -uo pipefail
 top=$1
@@ -39,23 +38,17 @@ forbid() {
     fi
 }
 
-# The design loader's files; the rest of platform/design/ is the parser.
-loader='DesignLoader|DesignClasses'
-loader_headers="platform/design/($loader)\\.h"
-
 mapfile -t core < <(sources core)
 mapfile -t graphics < <(sources graphics)
 mapfile -t ui < <(sources ui)
 mapfile -t platform < <(sources platform)
-mapfile -t drawing < <(sources platform/drawing)
-mapfile -t parser < <(sources platform/design -regextype posix-extended \
-    -not -regex ".*/($loader)\\.(h|cpp)")
-mapfile -t native < <(sources platform/native)
-mapfile -t kit < <(sources platform -maxdepth 1)
-mapfile -t controls < <(sources platform/controls)
 mapfile -t bench < <(sources bench)
+mapfile -t tests < <(sources tests)
 mapfile -t beyond_native < <(sources core; sources graphics; sources ui;
     sources platform -not -path "$top/platform/native/*")
+
+# The class library's folders, lowest first.
+stack=(drawing design native kit controls loader)
 
 # Qt's private headers, its platform headers (qpa/) and native interfaces
 # (QtGui/qguiapplication_platform.h), xcb, X11 and Wayland.
@@ -70,25 +63,39 @@ forbid ui/ "$qt" "includes Qt" "" "${ui[@]}"
 forbid platform/ "ui/|graphics/|core/" "includes a layer above it" "" "${platform[@]}"
 forbid "everything but platform/native/" "$native_only" \
     "includes Qt's private or platform headers, xcb, X11 or Wayland" "" "${beyond_native[@]}"
-# The benchmarks watch the display server from outside, as the harness does, but reach
+# The benchmarks watch the display server from outside, as the test kit does, but reach
 # nothing beneath the class library inside the program; the tests alone may, to make
 # input as the window system makes it and to switch Qt's bridge to screen readers on.
 forbid bench/ "$qt_private" "includes Qt's private or platform headers" "" "${bench[@]}"
-forbid platform/drawing/ "$qt|ui/|graphics/|core/|platform/" \
-    "includes Qt, another layer or the class library beyond the drawing kit" \
-    "platform/drawing/" "${drawing[@]}"
-forbid "the design parser in platform/design/" "$qt|ui/|graphics/|core/|platform/" \
-    "includes Qt, another layer or the class library beyond the parser" \
-    "platform/design/" "${parser[@]}"
-forbid "the design parser in platform/design/" "$loader_headers" "includes the design loader" \
-    "" "${parser[@]}"
-forbid platform/native/ "platform/" \
-    "includes the widget kit, the controls or the design loader" \
-    "platform/(native|drawing|design)/" "${native[@]}"
-forbid platform/native/ "$loader_headers" "includes the design loader" "" "${native[@]}"
-forbid "the widget kit in platform/" "platform/controls/|$loader_headers" \
-    "includes the controls or the design loader" "" "${kit[@]}"
-forbid platform/controls/ "$loader_headers" "includes the design loader" "" "${controls[@]}"
+forbid bench/ "tests/" "includes the tests (what both share is in testkit/)" "" "${bench[@]}"
+forbid tests/ "bench/" "includes the benchmarks (what both share is in testkit/)" "" "${tests[@]}"
+
+# Nothing at the class library's root: every file is in the folder of its library.
+while read -r stray; do
+    echo "platform/ holds a file outside its libraries' folders: $stray"
+    status=1
+done < <(find "$top/platform" -maxdepth 1 -type f ! -name CMakeLists.txt)
+# Each folder of the class library includes only itself and the folders before it.
+for ((i = 0; i < ${#stack[@]}; i++)); do
+    folder=${stack[i]}
+    [ -d "$top/platform/$folder" ] || { echo "platform/$folder/ is missing"; status=1; continue; }
+    mapfile -t files < <(sources "platform/$folder")
+    allowed=$(IFS='|'; echo "${stack[*]:0:i+1}")
+    forbid "platform/$folder/" "platform/" "includes a library of the class library above it" \
+        "platform/($allowed)/" "${files[@]}"
+done
+# The drawing kit and the design parser take the standard library alone.
+for folder in drawing design; do
+    mapfile -t files < <(sources "platform/$folder")
+    forbid "platform/$folder/" "$qt" "includes Qt" "" "${files[@]}"
+done
+while read -r unknown; do
+    name=$(basename "$unknown")
+    if [[ " ${stack[*]} " != *" $name "* ]]; then
+        echo "platform/$name/ is not one of the class library's folders (${stack[*]})"
+        status=1
+    fi
+done < <(find "$top/platform" -mindepth 1 -maxdepth 1 -type d)
 
 # An include without a folder prefix could be found anywhere on the include path: it
 # must name a header beside the including file. The header that the build generates

@@ -6,10 +6,10 @@
 #include "graphics/BoardView.h"
 #include "graphics/Slide.h"
 #include "graphics/Tiles.h"
-#include "platform/Accessible.h"
-#include "platform/Application.h"
-#include "platform/Catalogue.h"
-#include "platform/design/DesignLoader.h"
+#include "platform/kit/Accessible.h"
+#include "platform/kit/Application.h"
+#include "platform/kit/Catalogue.h"
+#include "platform/loader/DesignLoader.h"
 #include "ui/PictureTitles.h"
 #include "ui/Product.h"
 #include "ui/Unit2.h"
@@ -282,14 +282,13 @@ void TForm1::SlideLeft(int column, int row) {
 // ---------------------------------------------------------------------------------
 // Play input
 
-void TForm1::Play(const core::Plan& plan, bool arrow) {
+void TForm1::Play(const core::Plan& plan) {
     for (const std::string& line : plan.lines) {
         Memo1->Lines()->Add(line);
     }
-    std::string spoken;
+    std::string spoken = core::PlanSentence(Board, plan);
     if (plan.move) {
         const core::Cell from = plan.move->from;
-        spoken = core::MovedSentence(Board[from.column][from.row], *plan.move);
         // Through the four named slides, not Slide(direction) itself: they are the form's
         // entry points for a move, which the form's users (and its tests) call, so play
         // runs exactly what they do.
@@ -307,8 +306,6 @@ void TForm1::Play(const core::Plan& plan, bool arrow) {
                 SlideDown(from.column, from.row);
                 break;
         }
-    } else if (arrow) {
-        spoken = core::NoMoveSentence();
     }
     if (plan.completion) {
         const core::Completion step = core::CompletionStep(Board);
@@ -333,14 +330,12 @@ void TForm1::Play(const core::Plan& plan, bool arrow) {
 void TForm1::OKDown(TObject*, WORD& Key, TShiftState) {
     core::Cell blank{0, 0};
     FindBlank(blank.column, blank.row);
-    const bool arrow =
-        Key == core::KeyLeft || Key == core::KeyUp || Key == core::KeyRight || Key == core::KeyDown;
-    Play(core::PlanKey(Board, blank, Completed, KeyMode, Key), arrow);
+    Play(core::PlanKey(Board, blank, Completed, KeyMode, Key));
 }
 
 // Every button acts alike; the second press of a double-click is a press of its own.
 void TForm1::ImgA_MD(TObject*, TMouseButton, TShiftState, int X, int Y) {
-    Play(core::PlanPress(Board, Completed, X, Y), false);
+    Play(core::PlanPress(Board, Completed, X, Y));
 }
 
 // ---------------------------------------------------------------------------------

@@ -8,15 +8,15 @@
 #include "core/Board.h"
 #include "core/Play.h"
 #include "graphics/Scene.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Menu.h"
 #include "platform/controls/Bevel.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Memo.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/drawing/Bitmap.h"
+#include "platform/kit/Form.h"
+#include "platform/kit/Image.h"
+#include "platform/kit/Menu.h"
 
 class DesignBindings;
 
@@ -118,9 +118,9 @@ class TForm1 : public TForm {
     graphics::Scene Scene();
     static graphics::Surface SurfaceOf(TImage* view);
     void Slide(core::Direction direction, int column, int row);
-    // Carries out what a press or a key asks: its lines, its slide, its completion step.
-    // `arrow`: the input was an arrow key, so a plan without a slide is told as such.
-    void Play(const core::Plan& plan, bool arrow);
+    // Carries out what a press or a key asks: its lines, its slide, its completion step,
+    // and what a screen reader is told of them.
+    void Play(const core::Plan& plan);
     void ExposeBoards();
 
     int SmoothMode = 0;

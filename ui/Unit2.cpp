@@ -1,9 +1,9 @@
 // ui: the About window.
 #include "ui/Unit2.h"
 
-#include "platform/Accessible.h"
-#include "platform/Catalogue.h"
-#include "platform/design/DesignLoader.h"
+#include "platform/kit/Accessible.h"
+#include "platform/kit/Catalogue.h"
+#include "platform/loader/DesignLoader.h"
 #include "ui/Product.h"
 
 TForm2* Form2 = nullptr;

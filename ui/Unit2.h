@@ -1,11 +1,11 @@
 // ui: the About window TForm2: product name, version, picture and home-page address.
 #pragma once
 
-#include "platform/Form.h"
-#include "platform/Image.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Label.h"
+#include "platform/kit/Form.h"
+#include "platform/kit/Image.h"
 
 class DesignBindings;
 

@@ -1,10 +1,9 @@
-// ui: the program's entry routine and its description, declared by the platform: the
-// texts of --help and --version, and the routine that builds the two windows and runs
-// the message loop.
-#include "platform/Entry.h"
+// ui: the program's entry routine and its description: the texts of --help and
+// --version, and the routine that builds the two windows and runs the message loop.
+#include "ui/WinMain.h"
 
-#include "platform/Application.h"
-#include "platform/Catalogue.h"
+#include "platform/kit/Application.h"
+#include "platform/kit/Catalogue.h"
 #include "ui/Product.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "harness/Harness.h"
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
+#include "platform/kit/Application.h"
+#include "platform/kit/Form.h"
+#include "platform/kit/Image.h"
+#include "testkit/Harness.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "bench/support/ProcFigures.h"
-#include "harness/Harness.h"
+#include "testkit/Harness.h"
+#include "testkit/ProcFigures.h"
 
 // Xlib after Qt: its macros (Status, None ...) would break Qt's headers.
 #include <X11/Xlib.h>

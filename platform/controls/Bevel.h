@@ -1,7 +1,7 @@
 // platform/controls: the bevel, an etched line or frame.
 #pragma once
 
-#include "platform/Control.h"
+#include "platform/kit/Control.h"
 
 enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine };
 using enum TBevelShape;

@@ -3,7 +3,7 @@
 
 #include <QPushButton>
 
-#include "platform/QtBridge.h"
+#include "platform/kit/QtBridge.h"
 
 TButtonControl::TButtonControl(TComponent* Owner, bool autoDefault)
     : TControl(Owner), button_(new QPushButton) {

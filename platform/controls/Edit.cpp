@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/QtBridge.h"
 #include "platform/controls/Caret.h"
+#include "platform/kit/QtBridge.h"
 
 namespace {
 // A line edit that lays its text out only once it is first shown. Until then it keeps

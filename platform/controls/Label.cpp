@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/QtBridge.h"
+#include "platform/kit/QtBridge.h"
 
 namespace {
 // Calls a job each time `widget` is shown, for as long as the hook lives.

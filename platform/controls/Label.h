@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Control.h"
+#include "platform/kit/Control.h"
 
 class QLabel;
 class QObject;

@@ -13,9 +13,9 @@
 #include <functional>
 #include <utility>
 
-#include "platform/Present.h"
-#include "platform/QtBridge.h"
 #include "platform/controls/Caret.h"
+#include "platform/kit/FramePacing.h"
+#include "platform/kit/QtBridge.h"
 
 namespace {
 // Qt 6.4's text controls crash when they paste a clipboard that offers no format at

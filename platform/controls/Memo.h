@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Control.h"
+#include "platform/kit/Control.h"
 
 class QPlainTextEdit;
 

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
-#include "platform/AccessibleObjects.h"
-#include "platform/QtBridge.h"
+#include "platform/kit/AccessibleObjects.h"
+#include "platform/kit/QtBridge.h"
 
 TStatusBar::TStatusBar(TComponent* Owner) : TControl(Owner), label_(new QLabel) {
     auto* bar = new QStatusBar;

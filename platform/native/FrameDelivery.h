@@ -1,5 +1,5 @@
 // platform/native: a frame's way to the display server. The frame pacing of the class
-// library (platform/Present.h) decides when a frame is painted; these let what was painted
+// library (platform/kit/FramePacing.h) decides when a frame is painted; these let what was painted
 // reach the display server at once and keep the window system's own waits out of the
 // next frame's way.
 #pragma once
@@ -14,10 +14,10 @@ class QWidget;
 // Other window systems (the offscreen one of the tests) have nothing to wait for.
 void WaitForWindowSystem();
 
-// Marks `widget` as one whose frames are shown one at a time (ShowFrame, platform/Present.h),
-// before it first paints. On X11, Qt waits, before it paints into the shared memory it
-// sends a window's pixels from, until the display server has read what it last sent from
-// there: one more round trip, which would come at the start of the widget's next frame,
+// Marks `widget` as one whose frames are shown one at a time (ShowFrame,
+// platform/kit/FramePacing.h), before it first paints. On X11, Qt waits, before it paints into the
+// shared memory it sends a window's pixels from, until the display server has read what it last
+// sent from there: one more round trip, which would come at the start of the widget's next frame,
 // after the frame's deadline. It is made instead while the frame just shown is awaited
 // anyway (AwaitFrame), or, after a paint of the widget that was no frame (the window first
 // shown, a menu closing over it), on the next turn of the event loop, so that no frame, the

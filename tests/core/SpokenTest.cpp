@@ -51,4 +51,39 @@ TEST(MovedSentence, GivesTheDirectionAndTheCellTheTileMovedTo) {
     }
 }
 
+// What the input itself says, from the plans that play makes: the slide's sentence, the
+// sentence for an arrow that moves nothing (at an edge, or on a locked board), and
+// silence for presses and keys that are not arrows.
+TEST(PlanSentence, TellsOfTheSlideOrOfAnArrowThatMovesNothing) {
+    // The empty cell at (4, 4) of the solved board: column 4 ends the board on the right
+    // and row 4 at the bottom.
+    const core::Grid board = BlankAt({4, 4});
+    struct Case {
+        const char* what;
+        core::Plan plan;
+        const char* sentence;
+    } const cases[] = {
+        {"a press beside the empty cell", core::PlanPress(board, 0, 3 * 32 + 5, 2 * 32 + 5),
+         "Tile 12 moved down, now row 4, column 4"},
+        {"a press on the empty cell", core::PlanPress(board, 0, 3 * 32 + 5, 3 * 32 + 5), ""},
+        {"a press on a locked board", core::PlanPress(board, 1, 3 * 32 + 5, 2 * 32 + 5), ""},
+        {"Right, the tile left of the empty cell",
+         core::PlanKey(board, {4, 4}, 0, 0, core::KeyRight),
+         "Tile 15 moved right, now row 4, column 4"},
+        {"Left at the right edge", core::PlanKey(board, {4, 4}, 0, 0, core::KeyLeft),
+         "No tile can move that way"},
+        {"Up at the bottom edge", core::PlanKey(board, {4, 4}, 0, 0, core::KeyUp),
+         "No tile can move that way"},
+        {"Left, reversed", core::PlanKey(board, {4, 4}, 0, 1, core::KeyLeft),
+         "Tile 15 moved right, now row 4, column 4"},
+        {"an arrow on a locked board", core::PlanKey(board, {4, 4}, 1, 0, core::KeyRight),
+         "No tile can move that way"},
+        {"a letter", core::PlanKey(board, {4, 4}, 0, 0, 'A'), ""},
+        {"a letter on a locked board", core::PlanKey(board, {4, 4}, 1, 0, 'A'), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(core::PlanSentence(board, c.plan), c.sentence) << c.what;
+    }
+}
+
 }  // namespace

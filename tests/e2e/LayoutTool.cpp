@@ -13,8 +13,8 @@
 #include <exception>
 #include <string>
 
-#include "harness/Layout.h"
-#include "harness/Readers.h"
+#include "testkit/Layout.h"
+#include "testkit/Readers.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

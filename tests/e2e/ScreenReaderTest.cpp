@@ -9,7 +9,7 @@
 #include <queue>
 #include <unordered_map>
 
-#include "harness/ScreenReader.h"
+#include "testkit/ScreenReader.h"
 #include "tests/support/E2eTest.h"
 
 namespace e2e {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
+#include "platform/kit/Application.h"
 
 class AppTest : public ::testing::Test {
   protected:

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "harness/Harness.h"
+#include "testkit/Harness.h"
 
 namespace e2e {
 

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 
-#include "platform/Palette.h"
-#include "platform/Present.h"
+#include "platform/kit/FramePacing.h"
+#include "platform/kit/Palette.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

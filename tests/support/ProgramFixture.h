@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/PlayStateAccess.h"
 #include "core/Shuffle.h"
-#include "platform/Application.h"
-#include "platform/Entry.h"
-#include "platform/design/DesignLoader.h"
+#include "platform/kit/Application.h"
+#include "platform/loader/DesignLoader.h"
+#include "testkit/TForm1Inspector.h"
 #include "tests/support/AppFixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/WinMain.h"
 
 // Whether the play area shows the whole of `picture` (by default the working picture),
 // pixel for pixel; else names the first pixel that differs.

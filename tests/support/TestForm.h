@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Menu.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Memo.h"
 #include "platform/controls/StatusBar.h"
-#include "platform/design/DesignLoader.h"
+#include "platform/kit/Form.h"
+#include "platform/kit/Image.h"
+#include "platform/kit/Menu.h"
+#include "platform/loader/DesignLoader.h"
 
 class TTestForm : public TForm {
   public:

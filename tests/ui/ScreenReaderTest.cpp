@@ -12,7 +12,7 @@
 #include <qpa/qplatformintegration.h>
 
 #include "core/Spoken.h"
-#include "platform/Accessible.h"
+#include "platform/kit/Accessible.h"
 #include "tests/support/Boards.h"
 #include "tests/support/ProgramFixture.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "bench/support/RandomPlayer.h"
+#include "testkit/RandomPlayer.h"
 #include "tests/support/ProgramFixture.h"
 
 namespace {

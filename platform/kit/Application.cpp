@@ -1,0 +1,163 @@
+// platform: the application object over QApplication.
+#include "platform/kit/Application.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QMessageBox>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/kit/Catalogue.h"
+#include "platform/kit/FramePacing.h"
+#include "platform/kit/Palette.h"
+#include "platform/kit/QtBridge.h"
+#include "platform/native/RasterOnly.h"
+#include "platform/native/WindowHints.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+std::function<void(const std::string&, const std::string&)>& ErrorBoxHook() {
+    static std::function<void(const std::string&, const std::string&)> hook;
+    return hook;
+}
+
+// While the display is being opened, Qt's complaints are held back. A failure to open
+// it, which Qt reports as fatal, becomes one line naming the first complaint, and exit
+// code 1.
+QString& FirstComplaint() {
+    static QString first;
+    return first;
+}
+
+void OpeningMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        if (FirstComplaint().isEmpty()) {
+            FirstComplaint() = message.section('\n', 0, 0).trimmed();
+        }
+        return;
+    }
+    QString why = FirstComplaint().isEmpty() ? message.section('\n', 0, 0) : FirstComplaint();
+    // TRANSLATORS: The one line on stderr when the game finds no display to open: %s is
+    // the reason, as the window system gave it (in English).
+    const std::string format = Translate("varrowin: cannot open a display: %s");
+    const std::string line = Fill(format, why.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+}  // namespace
+
+void SetErrorBoxHook(std::function<void(const std::string&, const std::string&)> hook) {
+    ErrorBoxHook() = std::move(hook);
+}
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+    if (QCoreApplication::instance() == nullptr) {
+        KeepToRasterBuffers();
+        QtMessageHandler previous = qInstallMessageHandler(OpeningMessages);
+        ownApp_ = std::make_unique<QApplication>(argc, argv);
+        qInstallMessageHandler(previous);
+    }
+    qApp->setQuitOnLastWindowClosed(false);
+    title_ = FromQString(QCoreApplication::applicationName());  // until the program sets one
+    UsePaletteForSystemColors();
+    SetTerminated(false);
+    SetErrorSink([this](const Exception& e) { ShowException(e); });
+    SetFormsOwner(this);
+}
+
+TApplication::~TApplication() {
+    // The windows go before the Qt application they live in.
+    DestroyComponents();
+    SetErrorSink(nullptr);
+    SetFormsOwner(nullptr);
+    SetTerminated(false);
+    if (Application == this) {
+        Application = nullptr;
+    }
+}
+
+namespace {
+// The program's icon, at every size it is stored in, becomes every window's icon.
+void UseProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 128}) {
+        QString file = QString(":/icon/varrowin-%1.png").arg(size);
+        if (QFile::exists(file)) {
+            icon.addFile(file, QSize(size, size));
+        }
+    }
+    if (!icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+        // Decorations that Qt draws itself (on Wayland) take a new icon at the window's
+        // next frame.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible()) {
+                window->update();
+            }
+        }
+    }
+}
+}  // namespace
+
+void TApplication::Initialize() {
+    iconPending_ = true;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    title_ = title;
+    if (mainForm_ != nullptr) {
+        QWidget* window = mainForm_->Window();
+        window->setWindowIconText(ToQString(title_));
+        if (window->testAttribute(Qt::WA_WState_Created)) {
+            SetIconNameHint(window);
+        }
+    }
+}
+
+void TApplication::FormCreated(TForm* form) {
+    if (mainForm_ == nullptr) {
+        mainForm_ = form;
+        SetTitle(title_);
+    }
+    form->DoCreate();
+}
+
+void TApplication::Run() {
+    if (iconPending_) {
+        // Decoding the icon's pictures need not delay the first frame: the window
+        // manager, or Qt's own decorations on Wayland, show it a moment later.
+        iconPending_ = false;
+        if (mainForm_ != nullptr) {
+            AfterFirstFrame(mainForm_->Window(), UseProgramIcon);
+        } else {
+            UseProgramIcon();
+        }
+    }
+    if (mainForm_ != nullptr && !Terminated()) {
+        mainForm_->Show();
+    }
+    if (!Terminated()) {
+        QApplication::exec();
+    }
+}
+
+void TApplication::Terminate() {
+    SetTerminated(true);
+    QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const Exception& e) {
+    std::string text = e.Message();
+    if (!text.empty() && text.back() != '.') {
+        text += '.';
+    }
+    if (ErrorBoxHook()) {
+        ErrorBoxHook()(title_, text);
+        return;
+    }
+    QMessageBox::critical(nullptr, ToQString(title_), ToQString(text));
+}
