@@ -27,7 +27,7 @@ share/icons/hicolor/scalable/apps/$id.svg
 share/icons/hicolor/symbolic/apps/$id-symbolic.svg
 share/man/man6/varrowin.6.gz
 share/metainfo/$id.metainfo.xml"
-    for lang in de es fr it ja nl pl pt_BR ru zh_CN; do
+    for lang in de en es fr it ja nl pl pt_BR ru zh_CN; do
         echo "share/locale/$lang/LC_MESSAGES/varrowin.mo"
     done
     } | sort
