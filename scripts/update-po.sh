@@ -14,12 +14,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The code: Translate and TranslateIn (platform/kit/Catalogue.h) and core's Said.
-mapfile -t sources < <(git ls-files 'core/*.cpp' 'platform/*.cpp' 'ui/*.cpp' | sort)
+mapfile -t sources < <(find core platform ui -name '*.cpp' | LC_ALL=C sort)
 xgettext --language=C++ --from-code=UTF-8 --add-comments=TRANSLATORS: --sort-by-file \
     --keyword= --keyword=Translate --keyword=TranslateIn:1c,2 --keyword=Said \
     --omit-header -o "$work/code.pot" "${sources[@]}"
 # The window designs, looked up by the loader with their own names as the context.
-python3 scripts/design-texts.py resources/designs/*.dfm >"$work/designs.pot"
+python3 scripts/design-texts.py $(find resources/designs -name '*.dfm' | LC_ALL=C sort) >"$work/designs.pot"
 # The desktop entry (its name is a name and stays).
 xgettext --language=Desktop --add-comments=TRANSLATORS: --keyword= --keyword=GenericName \
     --keyword=Comment --keyword=Keywords --omit-header -o "$work/desktop.pot" \
