@@ -7,10 +7,10 @@
 set -euo pipefail
 
 # gettext's msgfmt compiles the message catalogues; WenQuanYi Micro Hei draws the
-# Japanese and Chinese texts.
+# Japanese and Chinese texts; Qt's catalogues give its own texts in the same languages.
 play_packages=(cmake g++ make qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
                qt6-wayland qt6-wayland-dev fonts-liberation fonts-dejavu-core gettext
-               fonts-wqy-microhei)
+               fonts-wqy-microhei qt6-translations-l10n)
 # appstreamcli tells which AppStream the metadata is written for.
 package_packages=("${play_packages[@]}" dpkg-dev file appstream)
 test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev

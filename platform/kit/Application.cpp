@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,25 @@ void SetErrorBoxHook(std::function<void(const std::string&, const std::string&)>
     ErrorBoxHook() = std::move(hook);
 }
 
+namespace {
+// Qt's own texts (an edit box's context menu, a message box's buttons) in the language of
+// the program's texts, from Qt's catalogues (qt6-translations-l10n) where they are
+// installed; nothing is read for English.
+std::unique_ptr<QTranslator> UseQtsCatalogue() {
+    const std::string language = CatalogueLanguage();
+    if (language.empty() || language.starts_with("en")) {
+        return nullptr;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QString::fromStdString("qtbase_" + language),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+}  // namespace
+
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     if (QCoreApplication::instance() == nullptr) {
         KeepToRasterBuffers();
@@ -62,6 +83,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
         qInstallMessageHandler(previous);
     }
     qApp->setQuitOnLastWindowClosed(false);
+    qtTexts_ = UseQtsCatalogue();
     title_ = FromQString(QCoreApplication::applicationName());  // until the program sets one
     UsePaletteForSystemColors();
     SetTerminated(false);
@@ -75,6 +97,9 @@ TApplication::~TApplication() {
     SetErrorSink(nullptr);
     SetFormsOwner(nullptr);
     SetTerminated(false);
+    if (qtTexts_) {
+        QCoreApplication::removeTranslator(qtTexts_.get());
+    }
     if (Application == this) {
         Application = nullptr;
     }

@@ -42,6 +42,18 @@ std::string CataloguesBesideProgram() {
     return IsFolder(inBuild) ? inBuild : here + "/../share/locale";
 }
 
+std::string CatalogueLanguage() {
+    // The empty text's entry is the catalogue's header: "Language: de\n" among its lines.
+    const std::string header = ::dgettext(VARROWIN_TEXT_DOMAIN, "");
+    const std::string field = "Language: ";
+    const std::size_t start = header.find(field);
+    if (start == std::string::npos) {
+        return "";
+    }
+    const std::size_t from = start + field.size();
+    return header.substr(from, header.find('\n', from) - from);
+}
+
 std::string Translate(const char* text) {
     return ::dgettext(VARROWIN_TEXT_DOMAIN, text);
 }

@@ -19,6 +19,10 @@ void OpenCatalogues(const std::string& folder);
 // installed prefix).
 std::string CataloguesBesideProgram();
 
+// The language of the catalogue the texts come from, as its header names it ("de",
+// "pt_BR"); empty when they are the program's own English.
+std::string CatalogueLanguage();
+
 // The text in the player's language.
 std::string Translate(const char* text);
 

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -21,6 +22,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
 
 #include "platform/kit/Catalogue.h"
 #include "tests/support/ProgramFixture.h"
@@ -220,6 +223,29 @@ TEST_P(Translations, EveryTextFitsItsControlWithEveryGlyph) {
     EXPECT_GE(texts_.size(), 20U);
 }
 
+// Qt's own texts follow the program's language: the last item of the home page's edit
+// box's context menu, in English without Qt's catalogue.
+class QtsOwnTexts : public Translations {};
+
+TEST_P(QtsOwnTexts, FollowTheProgramsLanguage) {
+    const std::map<std::string, QString> selectAll = {{"en", "Select All"},
+                                                      {"de", "Alles auswählen"},
+                                                      {"fr", "Tout sélectionner"},
+                                                      {"ja", "すべてを選択"}};
+    const auto expected = selectAll.find(GetParam());
+    ASSERT_NE(expected, selectAll.end());
+    EXPECT_EQ(Run([&] {
+                  auto* edit = static_cast<QLineEdit*>(Form2->Ed_URL->Widget());
+                  const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+                  const QList<QAction*> items = menu->actions();
+                  const QString last =
+                      items.isEmpty() ? QString() : items.last()->text().section('\t', 0, 0);
+                  EXPECT_EQ(last.toStdString(), expected->second.toStdString());
+                  Form1->Close();
+              }),
+              0);
+}
+
 // In the pseudo-language every text is bracketed: one that is not came from elsewhere
 // than the catalogue. Names stay names: the program's, the pictures'.
 class ThePseudoLanguage : public Translations {};
@@ -252,5 +278,6 @@ std::string TestName(const testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, Translations, testing::ValuesIn(Languages()), TestName);
 INSTANTIATE_TEST_SUITE_P(Languages, ThePseudoLanguage, testing::Values("en@pseudo"), TestName);
+INSTANTIATE_TEST_SUITE_P(Languages, QtsOwnTexts, testing::Values("en", "de", "fr", "ja"), TestName);
 
 }  // namespace
