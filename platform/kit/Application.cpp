@@ -88,14 +88,14 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     UsePaletteForSystemColors();
     SetTerminated(false);
     SetErrorSink([this](const Exception& e) { ShowException(e); });
-    SetFormsOwner(this);
+    SetApplicationMainForm(nullptr);
 }
 
 TApplication::~TApplication() {
     // The windows go before the Qt application they live in.
     DestroyComponents();
     SetErrorSink(nullptr);
-    SetFormsOwner(nullptr);
+    SetApplicationMainForm(nullptr);
     SetTerminated(false);
     if (qtTexts_) {
         QCoreApplication::removeTranslator(qtTexts_.get());
@@ -134,8 +134,8 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
-    if (mainForm_ != nullptr) {
-        QWidget* window = mainForm_->Window();
+    if (MainForm() != nullptr) {
+        QWidget* window = MainForm()->Window();
         window->setWindowIconText(ToQString(title_));
         if (window->testAttribute(Qt::WA_WState_Created)) {
             SetIconNameHint(window);
@@ -144,8 +144,8 @@ void TApplication::SetTitle(const std::string& title) {
 }
 
 void TApplication::FormCreated(TForm* form) {
-    if (mainForm_ == nullptr) {
-        mainForm_ = form;
+    if (MainForm() == nullptr) {
+        SetApplicationMainForm(form);
         SetTitle(title_);
     }
     form->DoCreate();
@@ -156,14 +156,14 @@ void TApplication::Run() {
         // Decoding the icon's pictures need not delay the first frame: the window
         // manager, or Qt's own decorations on Wayland, show it a moment later.
         iconPending_ = false;
-        if (mainForm_ != nullptr) {
-            AfterFirstFrame(mainForm_->Window(), UseProgramIcon);
+        if (MainForm() != nullptr) {
+            AfterFirstFrame(MainForm()->Window(), UseProgramIcon);
         } else {
             UseProgramIcon();
         }
     }
-    if (mainForm_ != nullptr && !Terminated()) {
-        mainForm_->Show();
+    if (MainForm() != nullptr && !Terminated()) {
+        MainForm()->Show();
     }
     if (!Terminated()) {
         QApplication::exec();
@@ -171,8 +171,7 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() {
-    SetTerminated(true);
-    QCoreApplication::exit(0);
+    EndRun();
 }
 
 void TApplication::ShowException(const Exception& e) {

@@ -17,7 +17,7 @@
 class QApplication;
 class QTranslator;
 
-class TApplication : public TComponent, public TFormsOwner {
+class TApplication : public TComponent {
   public:
     // Opens the display. Without one, says so in one line on stderr and ends the
     // process with exit code 1. When a Qt application object exists already (as in
@@ -51,7 +51,7 @@ class TApplication : public TComponent, public TFormsOwner {
     // Shows the main form and runs the message loop until Terminate.
     void Run();
     // Ends the message loop; from now on no event reaches a handler.
-    void Terminate() override;
+    void Terminate();
     bool Terminated() const { return ::Terminated(); }
 
     // Shows the exception's message in an error box titled with Title.
@@ -62,7 +62,7 @@ class TApplication : public TComponent, public TFormsOwner {
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
 
-    TForm* MainForm() const override { return mainForm_; }
+    TForm* MainForm() const { return ApplicationMainForm(); }
 
   private:
     void FormCreated(TForm* form);
@@ -70,7 +70,6 @@ class TApplication : public TComponent, public TFormsOwner {
     std::unique_ptr<QApplication> ownApp_;
     std::unique_ptr<QTranslator> qtTexts_;  // Qt's own texts in the player's language
     std::string title_;
-    TForm* mainForm_ = nullptr;
     bool iconPending_ = false;  // Initialize asked for the program's icon
 };
 

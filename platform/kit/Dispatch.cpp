@@ -1,6 +1,7 @@
 // platform: the handler dispatch.
 #include "platform/kit/Dispatch.h"
 
+#include <QCoreApplication>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -22,6 +23,11 @@ bool Terminated() {
 
 void SetTerminated(bool value) {
     terminated = value;
+}
+
+void EndRun() {
+    terminated = true;
+    QCoreApplication::exit(0);
 }
 
 void SetErrorSink(ErrorSink sink) {

@@ -16,6 +16,9 @@ void CallHandler(const std::function<void()>& call);
 bool Terminated();
 void SetTerminated(bool terminated);
 
+// Ends the program's run: sets Terminated and makes the message loop return.
+void EndRun();
+
 // Where the errors of handlers go (the application's error box); with none, they are
 // swallowed unseen.
 using ErrorSink = std::function<void(const Exception& error)>;

@@ -158,15 +158,15 @@ class KeyPreviewFilter : public QObject {
 // The tie to the application object
 
 namespace {
-TFormsOwner* formsOwner = nullptr;
+TForm* mainForm = nullptr;
 }  // namespace
 
-void SetFormsOwner(TFormsOwner* owner) {
-    formsOwner = owner;
+void SetApplicationMainForm(TForm* form) {
+    mainForm = form;
 }
 
 TForm* ApplicationMainForm() {
-    return formsOwner != nullptr ? formsOwner->MainForm() : nullptr;
+    return mainForm;
 }
 
 // ---------------------------------------------------------------------------------
@@ -361,8 +361,8 @@ void TForm::CloseRequested(bool& accept) {
             modalResult_ = mrCancel;
         }
         modalLoop_->quit();
-    } else if (formsOwner != nullptr && formsOwner->MainForm() == this) {
-        formsOwner->Terminate();
+    } else if (mainForm == this) {
+        EndRun();
     }
 }
 

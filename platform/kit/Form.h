@@ -110,25 +110,10 @@ class TForm : public TControlContainer {
     TKeyEvent onKeyDown_;
 };
 
-// What a form asks of the application object that owns it: which form is the main one
-// (the other forms belong to its window) and how the program ends (closing the main form
-// ends it). The application object sits above the forms it creates, so they reach it
-// through this interface alone, which it installs for as long as it exists
-// (SetFormsOwner): the kit's one call upward, made explicit here rather than through an
-// include that would close a circle.
-class TFormsOwner {
-  public:
-    // The main form; nullptr while there is none.
-    virtual TForm* MainForm() const = 0;
-    // Ends the message loop.
-    virtual void Terminate() = 0;
+// The program's main form: the other forms belong to its window, and closing it ends the
+// run (EndRun). The application object, which sits above the forms it creates, names it
+// here; forms read it here and never reach up to the application object.
+void SetApplicationMainForm(TForm* form);
 
-  protected:
-    ~TFormsOwner() = default;
-};
-
-// Installs the owner of the forms (nullptr: none, as in a test of forms alone).
-void SetFormsOwner(TFormsOwner* owner);
-
-// The main form of the forms' owner; nullptr while there is none.
+// The main form; nullptr while there is none (as in a test of forms alone).
 TForm* ApplicationMainForm();
