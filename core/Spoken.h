@@ -1,5 +1,7 @@
 // core: what the game says to a screen reader about the board: the name of each cell and
-// the sentence that tells of a move. Plain C++; the window passes these texts on.
+// the sentence that tells of a move, each a whole sentence of the player's language from
+// the program's message catalogue (the C library's gettext; English where there is
+// none). Plain C++; the window passes these texts on.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +13,11 @@
 namespace core {
 
 // Said when an arrow key moves no tile (the empty cell lies at that edge of the board,
-// or the board is locked).
-inline constexpr const char* NoMoveSentence = "No tile can move that way";
+// or the board is locked): "No tile can move that way".
+std::string NoMoveSentence();
 
-// Said when RESET deals a new board.
-inline constexpr const char* NewPuzzleSentence = "New puzzle";
+// Said when RESET deals a new board: "New puzzle".
+std::string NewPuzzleSentence();
 
 // The name of a play cell from what the grid holds there: "Tile 6, row 2, column 2", or
 // "Empty cell, row 4, column 4" for BlankTile.

@@ -6,14 +6,20 @@
 #   scripts/deps.sh docs    what rendering the art and the screenshots needs
 set -euo pipefail
 
+# gettext's msgfmt compiles the message catalogues; WenQuanYi Micro Hei draws the
+# Japanese and Chinese texts; Qt's catalogues give its own texts in the same languages.
 play_packages=(cmake g++ make qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
-               qt6-wayland qt6-wayland-dev fonts-liberation fonts-dejavu-core)
+               qt6-wayland qt6-wayland-dev fonts-liberation fonts-dejavu-core gettext
+               fonts-wqy-microhei qt6-translations-l10n)
 # appstreamcli tells which AppStream the metadata is written for.
 package_packages=("${play_packages[@]}" dpkg-dev file appstream)
 test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
                xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
                clang-tidy openbox weston
                desktop-file-utils appstream lintian mandoc
+               # The template's check (scripts/update-po.sh --check) reads the window
+               # designs with Python.
+               python3
                # A private session bus with AT-SPI, and its Python binding: the end-to-end
                # tests read what the game publishes to assistive technology through it
                # (e2e_commands), and Orca listens there (e2e_screen_reader).

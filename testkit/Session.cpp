@@ -24,9 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A user's own scale and style settings would move and repaint what the tests read;
-// the program runs without them unless a test sets them itself.
+// A user's own scale, style and language settings would move and repaint what the tests
+// read; the program runs without them unless a test sets them itself.
 Environment WithoutUserSettings(Environment environment) {
+    // The C.UTF-8 locale, whatever the user's: the program speaks English (a test that
+    // wants another language names it by LANGUAGE), with a UTF-8 character set.
+    environment.emplace_back("LC_ALL", "C.UTF-8");
+    for (const char* name : {"LANGUAGE", "LC_MESSAGES", "LANG"}) {
+        environment.emplace_back(name, std::nullopt);
+    }
     for (const char* name :
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
           "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_STYLE_OVERRIDE",

@@ -8,6 +8,7 @@
 #include "graphics/Tiles.h"
 #include "platform/kit/Accessible.h"
 #include "platform/kit/Application.h"
+#include "platform/kit/Catalogue.h"
 #include "platform/loader/DesignLoader.h"
 #include "ui/PictureTitles.h"
 #include "ui/Product.h"
@@ -100,8 +101,12 @@ void TForm1::Publish(DesignBindings& b) {
 }
 
 void TForm1::FormCreate(TObject*) {
-    DoneText = "You did it!!";
-    Application->SetTitle("Puzzle!!");
+    // TRANSLATORS: The status line's text when the picture is whole again; the screen
+    // reader says it too. In bold, in a status bar about 130 pixels wide: about 16
+    // letters at most.
+    DoneText = Translate("You did it!!");
+    // TRANSLATORS: The program's title in the task bar and on its message boxes.
+    Application->SetTitle(Translate("Puzzle!!"));
     Font()->SetSize(9);
     Form1->SetCaption(ProductName);
     TBorderIcons icons = BorderIcons();
@@ -143,24 +148,36 @@ void TForm1::InitView() {
 // for the log, which has none of its own.
 void TForm1::ExposeBoards() {
     constexpr int cell = graphics::TileSize;
-    ExposeCells(
-        IMG_area,
-        TCellGrid{4, 4, cell, cell,
-                  [this] { return std::string(PictureShown ? "Puzzle, solved" : "Puzzle"); },
-                  [](int column, int row) {
-                      return core::CellName(Board, {column, row});
-                  },
-                  [this](int column, int row) {
-                      ImgA_MD(IMG_area, mbLeft, {}, (column - 1) * cell + cell / 2,
-                              (row - 1) * cell + cell / 2);
-                  }});
-    ExposeCells(IMG_samp, TCellGrid{4, 4, cell, cell, [] { return std::string("Sample"); },
+    const auto areaName = [this] {
+        if (PictureShown) {
+            // TRANSLATORS: The screen reader's name of the play area once the whole
+            // picture shows.
+            return Translate("Puzzle, solved");
+        }
+        // TRANSLATORS: The screen reader's name of the play area while the tiles are in
+        // play.
+        return Translate("Puzzle");
+    };
+    ExposeCells(IMG_area, TCellGrid{4, 4, cell, cell, areaName,
+                                    [](int column, int row) {
+                                        return core::CellName(Board, {column, row});
+                                    },
+                                    [this](int column, int row) {
+                                        ImgA_MD(IMG_area, mbLeft, {},
+                                                (column - 1) * cell + cell / 2,
+                                                (row - 1) * cell + cell / 2);
+                                    }});
+    // TRANSLATORS: The screen reader's name of the small view of the solved picture,
+    // which the label above it names too.
+    ExposeCells(IMG_samp, TCellGrid{4, 4, cell, cell, [] { return Translate("Sample"); },
                                     [](int column, int row) {
                                         return core::CellName(SampleBoard, {column, row});
                                     },
                                     nullptr});
     QuietTowardScreenReaders(Memo1);
-    SetAccessibleName(Memo1, "Log");
+    // TRANSLATORS: The screen reader's name of the game's log, the text box beside the
+    // board.
+    SetAccessibleName(Memo1, Translate("Log"));
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
@@ -297,7 +314,11 @@ void TForm1::Play(const core::Plan& plan) {
         }
         if (step.complete) {
             ShowCompleted(true);  // the board stays playable
-            spoken += (spoken.empty() ? "" : ". ") + DoneText;
+            // TRANSLATORS: Spoken by the screen reader when a move completes the picture:
+            // %1$s is the move's sentence ("Tile 15 moved left, now row 4, column 4"),
+            // %2$s the status line's "You did it!!".
+            const std::string both = Translate("%1$s. %2$s");
+            spoken = spoken.empty() ? DoneText : Fill(both, spoken.c_str(), DoneText.c_str());
         }
     }
     if (!spoken.empty()) {
@@ -341,7 +362,7 @@ void TForm1::SB_ResetClick(TObject*) {
     DrawAll();
     StatusBar->SetSimpleText("");
     LockIfComplete(true);
-    Announce(this, core::NewPuzzleSentence);
+    Announce(this, core::NewPuzzleSentence());
 }
 
 // Reached only from the keyboard: the button lies outside the visible client area.
@@ -355,7 +376,10 @@ void TForm1::Button1Click(TObject*) {
 }
 
 void TForm1::Img_sample_DC(TObject*) {
-    StatusBar->SetSimpleText("Don't touch!!");
+    // TRANSLATORS: The status line's text after a double click on the small view of the
+    // solved picture. In bold, in a status bar about 130 pixels wide: about 16 letters
+    // at most.
+    StatusBar->SetSimpleText(Translate("Don't touch!!"));
 }
 
 void TForm1::MM01Click(TObject*) {

@@ -2,6 +2,7 @@
 #include "ui/Unit2.h"
 
 #include "platform/kit/Accessible.h"
+#include "platform/kit/Catalogue.h"
 #include "platform/loader/DesignLoader.h"
 #include "ui/Product.h"
 
@@ -28,13 +29,18 @@ void TForm2::Publish(DesignBindings& b) {
 }
 
 void TForm2::FormCreate(TObject*) {
-    Lbl_ver->SetCaption(std::string("Ver. ") + VersionText);
+    // TRANSLATORS: The About window's version line: %s is the version ("1.10"). About 70
+    // pixels wide, beside the OK button.
+    Lbl_ver->SetCaption(Fill(Translate("Ver. %s"), VersionText));
     Ed_URL->SetText(HomePage);
     LabelAbout->SetCaption(ProductName);
-    Form2->SetCaption(std::string("About ") + ProductName);
+    // TRANSLATORS: The About window's title: %s is the program's name, "Varrowin".
+    Form2->SetCaption(Fill(Translate("About %s"), ProductName));
     // For screen readers: the picture by the words it shows, the address by the label
     // above it.
-    SetAccessibleName(Image_about, std::string(ProductName) + ", a sliding picture puzzle");
+    // TRANSLATORS: The screen reader's name of the About window's picture, which shows
+    // the program's name: %s is that name, "Varrowin".
+    SetAccessibleName(Image_about, Fill(Translate("%s, a sliding picture puzzle"), ProductName));
     SetAccessibleName(Ed_URL, Label_HP->Caption());
 }
 

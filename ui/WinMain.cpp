@@ -3,6 +3,7 @@
 #include "ui/WinMain.h"
 
 #include "platform/kit/Application.h"
+#include "platform/kit/Catalogue.h"
 #include "ui/Product.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -12,17 +13,23 @@ ProgramDescription DescribeProgram() {
     return {
         .command = "varrowin",
         .applicationId = AppId,
-        .help = "Usage: varrowin [option]\n" + product +
-                ": a sliding picture puzzle. Slide the tiles back into the picture with\n"
-                "the mouse or the arrow keys.\n"
-                "\n"
-                "Options:\n"
-                "  -h, --help     print this help and exit\n"
-                "  --version      print the version and exit\n"
-                "\n"
-                "Qt's own options work as well, for example -platform wayland, -display :1\n"
-                "or -style fusion. Home page: " +
-                HomePage + "\n",
+        // TRANSLATORS: What "varrowin --help" prints in a terminal: %1$s is the program's
+        // name and version ("Varrowin 1.10"), %2$s its home page's address. Keep the
+        // command, the options and the Qt options as they are, and the lines within 80
+        // columns, the options' explanations in one column.
+        .help = Fill(Translate("Usage: varrowin [option]\n"
+                               "%1$s: a sliding picture puzzle. Slide the tiles back into the "
+                               "picture with\n"
+                               "the mouse or the arrow keys.\n"
+                               "\n"
+                               "Options:\n"
+                               "  -h, --help     print this help and exit\n"
+                               "  --version      print the version and exit\n"
+                               "\n"
+                               "Qt's own options work as well, for example -platform wayland, "
+                               "-display :1\n"
+                               "or -style fusion. Home page: %2$s\n"),
+                     product.c_str(), HomePage),
         .versionLine = product + "\n",
     };
 }

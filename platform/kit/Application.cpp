@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/kit/Catalogue.h"
 #include "platform/kit/FramePacing.h"
 #include "platform/kit/Palette.h"
 #include "platform/kit/QtBridge.h"
@@ -39,7 +42,11 @@ void OpeningMessages(QtMsgType type, const QMessageLogContext&, const QString& m
         return;
     }
     QString why = FirstComplaint().isEmpty() ? message.section('\n', 0, 0) : FirstComplaint();
-    std::fprintf(stderr, "varrowin: cannot open a display: %s\n", why.toLocal8Bit().constData());
+    // TRANSLATORS: The one line on stderr when the game finds no display to open: %s is
+    // the reason, as the window system gave it (in English).
+    const std::string format = Translate("varrowin: cannot open a display: %s");
+    const std::string line = Fill(format, why.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -49,6 +56,25 @@ void SetErrorBoxHook(std::function<void(const std::string&, const std::string&)>
     ErrorBoxHook() = std::move(hook);
 }
 
+namespace {
+// Qt's own texts (an edit box's context menu, a message box's buttons) in the language of
+// the program's texts, from Qt's catalogues (qt6-translations-l10n) where they are
+// installed; nothing is read for English.
+std::unique_ptr<QTranslator> UseQtsCatalogue() {
+    const std::string language = CatalogueLanguage();
+    if (language.empty() || language.starts_with("en")) {
+        return nullptr;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QString::fromStdString("qtbase_" + language),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+}  // namespace
+
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     if (QCoreApplication::instance() == nullptr) {
         KeepToRasterBuffers();
@@ -57,6 +83,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
         qInstallMessageHandler(previous);
     }
     qApp->setQuitOnLastWindowClosed(false);
+    qtTexts_ = UseQtsCatalogue();
     title_ = FromQString(QCoreApplication::applicationName());  // until the program sets one
     UsePaletteForSystemColors();
     SetTerminated(false);
@@ -70,6 +97,9 @@ TApplication::~TApplication() {
     SetErrorSink(nullptr);
     SetApplicationMainForm(nullptr);
     SetTerminated(false);
+    if (qtTexts_) {
+        QCoreApplication::removeTranslator(qtTexts_.get());
+    }
     if (Application == this) {
         Application = nullptr;
     }

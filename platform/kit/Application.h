@@ -15,6 +15,7 @@
 #include "platform/kit/Form.h"
 
 class QApplication;
+class QTranslator;
 
 class TApplication : public TComponent {
   public:
@@ -67,6 +68,7 @@ class TApplication : public TComponent {
     void FormCreated(TForm* form);
 
     std::unique_ptr<QApplication> ownApp_;
+    std::unique_ptr<QTranslator> qtTexts_;  // Qt's own texts in the player's language
     std::string title_;
     bool iconPending_ = false;  // Initialize asked for the program's icon
 };

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/kit/Catalogue.h"
+
 namespace {
 bool terminated = false;
 
@@ -46,7 +48,8 @@ void CallHandler(const std::function<void()>& call) {
     } catch (const std::exception& e) {
         error = Exception(e.what());
     } catch (...) {
-        error = Exception("An unexpected error occurred");
+        // TRANSLATORS: The error box's text for a fault that carries no message of its own.
+        error = Exception(Translate("An unexpected error occurred"));
     }
     if (error && Sink()) {
         Sink()(*error);

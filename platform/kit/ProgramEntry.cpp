@@ -11,9 +11,11 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/kit/Application.h"
+#include "platform/kit/Catalogue.h"
 #include "platform/kit/CommandLine.h"
 
 namespace {
@@ -36,9 +38,18 @@ std::optional<int> AnswerOptions(int argc, char** argv, const ProgramDescription
 
 // Refuses an argument that is not the program's or Qt's: the exit code.
 int Refuse(std::string_view arg, const ProgramDescription& program) {
-    std::fprintf(stderr, "%s: %s '%.*s' (see %s --help)\n", program.command.c_str(),
-                 arg.starts_with('-') ? "unknown option" : "unexpected argument",
-                 static_cast<int>(arg.size()), arg.data(), program.command.c_str());
+    const std::string shown(arg);
+    const std::string message =
+        arg.starts_with('-')
+            // TRANSLATORS: The one line on stderr for an option the program does not know:
+            // %1$s is the command ("varrowin"), %2$s the option as it was given.
+            ? Fill(Translate("%1$s: unknown option '%2$s' (see %1$s --help)"),
+                   program.command.c_str(), shown.c_str())
+            // TRANSLATORS: The one line on stderr for an argument that is not an option:
+            // %1$s is the command ("varrowin"), %2$s the argument as it was given.
+            : Fill(Translate("%1$s: unexpected argument '%2$s' (see %1$s --help)"),
+                   program.command.c_str(), shown.c_str());
+    std::fprintf(stderr, "%s\n", message.c_str());
     return 2;
 }
 

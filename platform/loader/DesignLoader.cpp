@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/design/DesignTree.h"
+#include "platform/kit/Catalogue.h"
 #include "platform/kit/Exception.h"
 #include "platform/kit/Form.h"
 #include "platform/loader/DesignClasses.h"
@@ -75,6 +76,7 @@ class Binder {
                 Fail(line, "the form is a " + bindings_.FormClass() + ", not a " + cls);
             }
             component = &form_;
+            formName_ = object.name;
         } else {
             component = CreateComponent(cls, &form_);
             if (component == nullptr) {
@@ -119,7 +121,7 @@ class Binder {
                     Fail(prop.line, "unknown event " + prop.name + " of " + cls);
                 }
                 used_.insert(handler->first);
-            } else if (!component->SetProperty(prop.name, value)) {
+            } else if (!component->SetProperty(prop.name, Translated(component, prop))) {
                 Fail(prop.line, "unknown property " + prop.name + " of " + cls);
             }
         } catch (const DesignValueError& e) {
@@ -127,7 +129,23 @@ class Binder {
         }
     }
 
+    // A text of the design in the player's language, looked up by the design's own names:
+    // the context "<form>.<component>.<property>" ("Form1.MM_Settings.Caption") with the
+    // English text. Every other value, and a text without a translation, is as written.
+    DesignValue Translated(const TComponent* component, const DesignProperty& prop) const {
+        DesignValue value = prop.value;
+        if ((prop.name == "Caption" || prop.name == "Text") &&
+            value.kind == DesignValue::Kind::String && !value.text.empty()) {
+            const std::string context = component == &form_
+                                            ? formName_ + "." + prop.name
+                                            : formName_ + "." + component->Name() + "." + prop.name;
+            value.text = TranslateIn(context, value.text);
+        }
+        return value;
+    }
+
     TForm& form_;
+    std::string formName_;
     const std::string& file_;
     const DesignBindings& bindings_;
     std::set<std::string> assigned_;

@@ -3,7 +3,10 @@
 #include "core/Spoken.h"
 
 #include <gtest/gtest.h>
+#include <libintl.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/Boards.h"
@@ -83,6 +86,58 @@ TEST(PlanSentence, TellsOfTheSlideOrOfAnArrowThatMovesNothing) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(core::PlanSentence(board, c.plan), c.sentence) << c.what;
+    }
+}
+
+// The same sentences from the build's catalogues, in the language LANGUAGE names over
+// the C.UTF-8 locale (which needs no locale generated): the numbers in the places the
+// language puts them.
+class InLanguage {
+  public:
+    explicit InLanguage(const char* language) {
+        ::setenv("LANGUAGE", language, 1);
+        std::setlocale(LC_ALL, "C.UTF-8");
+        ::bindtextdomain(VARROWIN_TEXT_DOMAIN, VARROWIN_LOCALE_DIR);
+        ::bind_textdomain_codeset(VARROWIN_TEXT_DOMAIN, "UTF-8");
+    }
+    ~InLanguage() {
+        ::unsetenv("LANGUAGE");
+        std::setlocale(LC_ALL, "C");
+    }
+    InLanguage(const InLanguage&) = delete;
+    InLanguage& operator=(const InLanguage&) = delete;
+};
+
+TEST(Spoken, SpeaksThePlayersLanguage) {
+    // Row 4 reads 13, 10, 14, 15 and the empty cell is at row 3, column 2.
+    const core::Grid board = BlankAt({2, 3});
+    struct Case {
+        const char* language;
+        const char* tile;   // the cell at row 4, column 3
+        const char* empty;  // the empty cell
+        const char* moved;  // tile 10 up to row 3, column 2
+        const char* noMove;
+    } const cases[] = {
+        {"de", "Stein 14, Zeile 4, Spalte 3", "Leeres Feld, Zeile 3, Spalte 2",
+         "Stein 10 nach oben geschoben, jetzt Zeile 3, Spalte 2",
+         "Kein Stein kann in diese Richtung"},
+        {"ja", "14 番のタイル、4 行目、3 列目", "空きマス、3 行目、2 列目",
+         "10 番のタイルを上へ移動、現在 3 行目、2 列目", "その方向に動かせるタイルはありません"},
+        {"fr", "Pièce 14, ligne 4, colonne 3", "Case vide, ligne 3, colonne 2",
+         "Pièce 10 déplacée vers le haut, maintenant ligne 3, colonne 2",
+         "Aucune pièce ne peut aller dans ce sens"},
+        // A language without a catalogue, and English: the program's own sentences.
+        {"sw", "Tile 14, row 4, column 3", "Empty cell, row 3, column 2",
+         "Tile 10 moved up, now row 3, column 2", "No tile can move that way"},
+        {"en_GB", "Tile 14, row 4, column 3", "Empty cell, row 3, column 2",
+         "Tile 10 moved up, now row 3, column 2", "No tile can move that way"},
+    };
+    for (const Case& c : cases) {
+        const InLanguage language(c.language);
+        EXPECT_EQ(core::CellName(board, {3, 4}), c.tile) << c.language;
+        EXPECT_EQ(core::CellName(board, {2, 3}), c.empty) << c.language;
+        EXPECT_EQ(core::MovedSentence(10, {Direction::Up, {2, 4}}), c.moved) << c.language;
+        EXPECT_EQ(core::NoMoveSentence(), c.noMove) << c.language;
     }
 }
 

@@ -122,10 +122,15 @@ std::vector<const Step*> Solve(const Cells& start) {
 // One game heard by Orca.
 class Heard {
   public:
-    Heard()
-        : folder_(TestFolder()), reader_(session_, folder_), game_(session_, [this] {
+    // The game in the language that `language` (LANGUAGE's value) names, English unless
+    // one is named; Orca itself speaks English.
+    explicit Heard(const char* language = nullptr)
+        : folder_(TestFolder()), reader_(session_, folder_), game_(session_, [&] {
               GameOptions options = GameIn(folder_);
               options.environment = reader_.ProgramEnvironment();
+              if (language != nullptr) {
+                  options.environment.emplace_back("LANGUAGE", language);
+              }
               return options;
           }()) {
         // The window's opening is spoken first, then the log with the focus.
@@ -339,6 +344,107 @@ const Case kCases[] = {
      }},
 };
 
+// ---------------------------------------------------------------------------------
+// The same game in German (LANGUAGE=de): the cells' names, the moves, the border, RESET
+// and the win in the catalogue's German, with Orca's own words English.
+
+std::string GermanCellName(const Cells& cells, int index) {
+    const std::string place =
+        "Zeile " + std::to_string(index / 4 + 1) + ", Spalte " + std::to_string(index % 4 + 1);
+    const int value = At(cells, index);
+    return value == kBlack ? "Leeres Feld, " + place
+                           : "Stein " + std::to_string(value) + ", " + place;
+}
+
+Lines GermanRowsOf(const Cells& cells) {
+    Lines rows;
+    for (int row = 0; row < 4; ++row) {
+        std::string line;
+        for (int column = 0; column < 4; ++column) {
+            line += (column > 0 ? " " : "") + GermanCellName(cells, row * 4 + column);
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+std::string GermanMoved(const Cells& cells, int blank, const Step& step) {
+    const std::string way = step.dx == 1    ? "nach links"
+                            : step.dx == -1 ? "nach rechts"
+                            : step.dy == 1  ? "nach oben"
+                                            : "nach unten";
+    const int from = blank + step.dx + step.dy * 4;
+    return "Stein " + std::to_string(At(cells, from)) + " " + way + " geschoben, jetzt Zeile " +
+           std::to_string(blank / 4 + 1) + ", Spalte " + std::to_string(blank % 4 + 1);
+}
+
+const Case kGermanCases[] = {
+    {"OpeningAndFlatReview",
+     [](Heard& h) {
+         EXPECT_EQ(Normalised(h.Opening()), Normalised({"Screen reader on.", "Varrowin frame.",
+                                                        "Protokoll text.", "Memo1."}))
+             << testing::PrintToString(h.Opening());
+         Lines expected{"Beenden Optionen", "NEU MISCHEN"};
+         const Lines rows = GermanRowsOf(h.Board());
+         expected.insert(expected.end(), rows.begin(), rows.end());
+         const Lines said = h.ReviewBoard();
+         EXPECT_EQ(Normalised(said), Normalised(expected)) << testing::PrintToString(said);
+     }},
+    {"AnArrowThatMovesATile",
+     [](Heard& h) {
+         const Cells before = h.Board();
+         const int blank = *BlankOf(before);
+         const Step& step = MovingStep(blank);
+         const Lines said = h.Keys({step.key});
+         EXPECT_EQ(Normalised(said), Normalised({Notification(GermanMoved(before, blank, step))}))
+             << testing::PrintToString(said);
+     }},
+    {"AnArrowAtTheBorder",
+     [](Heard& h) {
+         const int blank = *BlankOf(h.Board());
+         if (blank % 4 < 3) {
+             h.Keys(Lines(static_cast<std::size_t>(3 - blank % 4), "Left"));
+         }
+         ASSERT_EQ(*BlankOf(h.Board()) % 4, 3);
+         const Lines said = h.Keys({"Left"});
+         EXPECT_EQ(Normalised(said),
+                   Normalised({Notification("Kein Stein kann in diese Richtung")}))
+             << testing::PrintToString(said);
+     }},
+    {"Reset",
+     [](Heard& h) {
+         const std::size_t mark = h.reader().Mark();
+         h.game().ClickAt(h.game().Layout().reset.center());
+         const Lines said = h.SaidAfter(mark);
+         EXPECT_EQ(Normalised(said), Normalised({Notification("Neues Puzzle")}))
+             << testing::PrintToString(said);
+     }},
+    {"CompletingByPlay",
+     [](Heard& h) {
+         h.ChooseSetting(2);  // Sofort
+         ASSERT_FALSE(testing::Test::HasFatalFailure());
+         const std::vector<const Step*> steps = Solve(h.Board());
+         ASSERT_FALSE(steps.empty());
+         // As in English: all moves but the last at once, then the last one alone.
+         Cells before = h.Board();
+         for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+             const int blank = *BlankOf(before);
+             std::swap(At(before, blank), At(before, blank + steps[i]->dx + steps[i]->dy * 4));
+             h.game().X().Key(steps[i]->key);
+         }
+         EXPECT_TRUE(PollUntil(Scaled(seconds(60)), [&] { return h.Board() == before; }))
+             << Format(h.Board()) << " instead of " << Format(before);
+         h.reader().SpokenAfter(h.reader().Mark(), std::chrono::milliseconds(1500), seconds(60));
+         const std::string done = Normalised({Notification(
+             GermanMoved(before, *BlankOf(before), *steps.back()) + ". Geschafft!!")})[0];
+         const std::size_t mark = h.reader().Mark();
+         h.game().X().Key(steps.back()->key);
+         EXPECT_TRUE(h.reader().WaitFor(mark, done, seconds(60))) << done;
+         const Lines said = Normalised(h.reader().SpokenAfter(mark));
+         EXPECT_EQ(said.empty() ? "" : said.back(), done) << testing::PrintToString(said);
+     }},
+};
+
 class ScreenReaderTest : public testing::TestWithParam<Case> {};
 
 TEST_P(ScreenReaderTest, Hears) {
@@ -347,6 +453,16 @@ TEST_P(ScreenReaderTest, Hears) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenReaderTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+class ScreenReaderInGerman : public testing::TestWithParam<Case> {};
+
+TEST_P(ScreenReaderInGerman, Hears) {
+    Heard heard("de");
+    GetParam().check(heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenReaderInGerman, testing::ValuesIn(kGermanCases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace

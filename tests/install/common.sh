@@ -11,6 +11,7 @@ id=org.example.varrowin
 
 # installed_files <program folder>: the installed files, one a line, sorted.
 installed_files() {
+    {
     echo "$1/varrowin
 share/applications/$id.desktop
 share/doc/varrowin/changelog.gz
@@ -26,4 +27,8 @@ share/icons/hicolor/scalable/apps/$id.svg
 share/icons/hicolor/symbolic/apps/$id-symbolic.svg
 share/man/man6/varrowin.6.gz
 share/metainfo/$id.metainfo.xml"
+    for lang in de en es fr it ja nl pl pt_BR ru zh_CN; do
+        echo "share/locale/$lang/LC_MESSAGES/varrowin.mo"
+    done
+    } | sort
 }

@@ -77,7 +77,7 @@ qt_abi=$(dpkg-query -W -f '${Provides}\n' 'libqt6core6*' |
     grep -oE 'qt6-base(-private)?-abi \(= [^)]*\)' | head -n 1)
 [ -n "$qt_abi" ] || fail "no installed Qt package provides Qt's binary interface"
 IFS=',' read -r -a wanted <<<"$needs"
-for needed in "${wanted[@]}" fonts-liberation fonts-dejavu-core "$qt_abi"; do
+for needed in "${wanted[@]}" fonts-liberation fonts-dejavu-core fonts-wqy-microhei "$qt_abi"; do
     needed=$(sed 's/^ *//; s/ *$//' <<<"$needed")
     case ", $depends," in *", $needed,"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
 done
