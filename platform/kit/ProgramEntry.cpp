@@ -51,8 +51,10 @@ int RunProgram(int argc, char** argv, const ProgramDescription& program, int (*e
     if (std::optional<int> other = FirstArgumentNotQts(argc, argv)) {
         return Refuse(argv[*other], program);
     }
-    // Picture pixels stay whole at every scale: a fractional scale from the desktop
-    // (150 %) rounds to a whole one (2); an explicit QT_SCALE_FACTOR applies as it is.
+    // Picture pixels stay whole at every scale: on X11 a fractional scale from the desktop
+    // (150 %) rounds to a whole one (2); on Wayland, where the compositor offers a
+    // fractional scale, the application switches to it once it exists
+    // (platform/native/ScalePolicy.h); an explicit QT_SCALE_FACTOR applies as it is.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     // Names the desktop entry, so that a Wayland shell ties the window to it and its icon.
