@@ -22,10 +22,6 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A user's own scale and style settings would move and repaint what the tests read;
-// the program runs without them unless a test sets them itself.
 Environment WithoutUserSettings(Environment environment) {
     for (const char* name :
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
@@ -35,6 +31,8 @@ Environment WithoutUserSettings(Environment environment) {
     }
     return environment;
 }
+
+namespace {
 
 // Stops a server politely, so that it removes its socket and lock file.
 void Stop(std::unique_ptr<Process>& server) {

@@ -1,9 +1,16 @@
 // End-to-end: crisp at every scale. On a private X server, with the desktop's scale
 // given as the Xft.dpi resource (kept by -noreset between the runs), a fractional
 // scale rounds to a whole one: 144 dpi (150 %) and 192 dpi (200 %) draw at 2, 120 dpi
-// (125 %) at 1. At 2 the window is twice as wide and the sample view is the 1x sample
-// view with every pixel doubled. An explicit QT_SCALE_FACTOR is honoured as it is.
+// (125 %) at 1, 168 dpi (175 %) at 2. At 2 the window is twice as wide and the sample
+// view is the 1x sample view with every pixel doubled. An explicit QT_SCALE_FACTOR is
+// honoured as it is: at 1.25, 1.5 and 1.75 the sample view is the 1x one with each
+// pixel x spanning the device columns [D(x), D(x+1)), D(x) = floor(1.5 x + 1/2), and
+// every device pixel of the play area is a colour of the 1x sample view.
 // Leaves sample-<dpi>.png (the sample views) and window-<dpi>.png for a person to look at.
+#include <cmath>
+#include <optional>
+#include <string>
+
 #include "tests/support/E2eTest.h"
 
 namespace e2e {
@@ -34,6 +41,7 @@ class ScaleTest : public testing::Test {
         EXPECT_EQ(game.Geometry().width(), static_cast<int>(game.Layout().client.width() * scale))
             << "at " << at;
         Keep(shot, folder_, "window-" + at + ".png");
+        window_ = shot;
         QImage sample = shot.copy(game.Layout().sample);
         Keep(sample, folder_, "sample-" + at + ".png");
         session_.X().Close(game.Window());
@@ -43,6 +51,7 @@ class ScaleTest : public testing::Test {
 
     std::string folder_;
     XSession session_;
+    QImage window_;  // the last window SampleAt took
 };
 
 TEST_F(ScaleTest, AFractionalDesktopScaleRoundsToAWholeOne) {
@@ -53,7 +62,7 @@ TEST_F(ScaleTest, AFractionalDesktopScaleRoundsToAWholeOne) {
         int dpi;
         int scale;
     };
-    for (const Case c : {Case{144, 2}, Case{192, 2}, Case{120, 1}}) {
+    for (const Case c : {Case{144, 2}, Case{192, 2}, Case{120, 1}, Case{168, 2}}) {
         const QImage sample = SampleAt(c.dpi, c.scale);
         EXPECT_TRUE(sample == (c.scale == 2 ? doubled : one))
             << "at " << c.dpi << " dpi the sample view is not the 1x view "
@@ -61,8 +70,24 @@ TEST_F(ScaleTest, AFractionalDesktopScaleRoundsToAWholeOne) {
     }
 }
 
-TEST_F(ScaleTest, TheUsersOwnFactorAppliesAsItIs) {
-    SampleAt(96, 1.5, {{"QT_SCALE_FACTOR", "1.5"}});
+TEST_F(ScaleTest, TheUsersOwnFactorAppliesAsItIsPixelForPixel) {
+    const QImage one = SampleAt(96, 1);
+    const GameLayout client = GameLayout::Client(GameDesign());
+    for (const char* factor : {"1.25", "1.5", "1.75"}) {
+        const double scale = std::stod(factor);
+        SampleAt(96, scale, {{"QT_SCALE_FACTOR", factor}});
+        const std::optional<QPoint> sample = FindExactly(window_, AtDeviceScale(one, scale));
+        ASSERT_TRUE(sample) << "at " << factor << " the sample view is not the 1x one in whole "
+                            << "device pixels";
+        // The play area, a device pixel in from each edge (its corner is rounded on its own).
+        const auto d = [scale](int x) { return static_cast<int>(std::floor(x * scale + 0.5)); };
+        const QPoint area = *sample + QPoint(d(client.area.left()) - d(client.sample.left()),
+                                             d(client.area.top()) - d(client.sample.top()));
+        EXPECT_EQ(
+            ForeignColours(window_, QRect(area, QSize(d(128), d(128))).adjusted(1, 1, -1, -1), one),
+            "")
+            << "at " << factor << " the play area shows colours that the pictures do not hold";
+    }
 }
 
 }  // namespace
