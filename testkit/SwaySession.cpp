@@ -70,7 +70,7 @@ SwaySession::SwaySession(const SwayOptions& options) {
     std::ofstream(config) << "output HEADLESS-1 mode " << options.screen.width() << "x"
                           << options.screen.height() << " position 0 0 bg #3a6ea5 solid_color\n"
                           << "default_border none\ndefault_floating_border none\n"
-                          << "for_window [title=\".*\"] floating enable\n"
+                          << "for_window [title=\".*\"] floating enable, move position 0 0\n"
                           << "focus_follows_mouse no\n";
     ProcessOptions sway;
     sway.argv = {"sway", "--config", config};

@@ -1,8 +1,9 @@
 // End-to-end harness: sway headless (wlroots' headless backend, its pixman renderer) for
 // one test, with its own runtime folder, its output's scale changed through its IPC, and
 // screenshots by grim in the output's device pixels. Every window floats, borderless, at
-// its own size: sway would tile it otherwise. Sway 1.10 and later (Debian 13) offer
-// fractional scaling (wp_fractional_scale_v1); Debian 12's sway 1.7 does not.
+// its own size, at the top-left corner (a whole device pixel at any scale, where a
+// centred one may lie between two): sway would tile it otherwise. Sway 1.10 and later (Debian 13)
+// offer fractional scaling (wp_fractional_scale_v1); Debian 12's sway 1.7 does not.
 #pragma once
 
 #include <QImage>
@@ -16,8 +17,10 @@
 namespace e2e {
 
 struct SwayOptions {
-    QSize screen{1280, 800};  // the output's mode, in device pixels
-    std::string logFolder;    // sway's log goes here; empty: the runtime folder
+    // The output's mode, in device pixels: whole logical sizes at 100, 125, 150, 175 and
+    // 200 %, so that grim's screenshot is the output's pixels as they are.
+    QSize screen{1260, 840};
+    std::string logFolder;  // sway's log goes here; empty: the runtime folder
 };
 
 class SwaySession {

@@ -13,7 +13,6 @@
 #include "platform/kit/Palette.h"
 #include "platform/kit/QtBridge.h"
 #include "platform/native/RasterOnly.h"
-#include "platform/native/ScalePolicy.h"
 #include "platform/native/WindowHints.h"
 
 TApplication* Application = nullptr;
@@ -56,7 +55,6 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
         QtMessageHandler previous = qInstallMessageHandler(OpeningMessages);
         ownApp_ = std::make_unique<QApplication>(argc, argv);
         qInstallMessageHandler(previous);
-        FollowFractionalScale();
     }
     qApp->setQuitOnLastWindowClosed(false);
     title_ = FromQString(QCoreApplication::applicationName());  // until the program sets one

@@ -15,6 +15,7 @@
 
 #include "platform/kit/Application.h"
 #include "platform/kit/CommandLine.h"
+#include "platform/native/ScalePolicy.h"
 
 namespace {
 
@@ -53,10 +54,9 @@ int RunProgram(int argc, char** argv, const ProgramDescription& program, int (*e
     }
     // Picture pixels stay whole at every scale: on X11 a fractional scale from the desktop
     // (150 %) rounds to a whole one (2); on Wayland, where the compositor offers a
-    // fractional scale, the application switches to it once it exists
-    // (platform/native/ScalePolicy.h); an explicit QT_SCALE_FACTOR applies as it is.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // fractional scale, the window is drawn at exactly that scale; an explicit
+    // QT_SCALE_FACTOR applies as it is.
+    ChooseScalePolicy(PlatformOption(argc, argv));
     // Names the desktop entry, so that a Wayland shell ties the window to it and its icon.
     QGuiApplication::setDesktopFileName(QString::fromStdString(program.applicationId));
     TApplication application(argc, argv);

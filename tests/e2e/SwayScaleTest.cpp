@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "tests/support/E2eTest.h"
@@ -18,6 +19,21 @@ namespace e2e {
 namespace {
 
 using std::chrono::seconds;
+
+// What the game wrote to its standard error, but for the line that Qt 6.7 and later
+// write when a window's fractional scale arrives from the compositor after the window
+// has been drawn once at 1 (Qt's own check of its cached device pixel ratio; the next
+// frame is drawn at the new scale).
+std::string Complaints(const std::string& err) {
+    std::istringstream lines(err);
+    std::string complaints;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("The cached device pixel ratio value was stale on window update.", 0) != 0) {
+            complaints += line + "\n";
+        }
+    }
+    return complaints;
+}
 
 // "sway version 1.10.1" at or after 1.10.
 bool OffersFractionalScaling(const std::string& version) {
@@ -86,7 +102,7 @@ TEST(SwayScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
             ForeignColours(screen, QRect(area, QSize(d(128), d(128))).adjusted(1, 1, -1, -1), one),
             "")
             << "at " << percent << " % the play area shows colours that the pictures do not hold";
-        EXPECT_EQ(game.Stderr(), "") << "Qt complained at " << percent << " %";
+        EXPECT_EQ(Complaints(game.Stderr()), "") << "Qt complained at " << percent << " %";
     }
 }
 
