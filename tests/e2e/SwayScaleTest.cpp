@@ -5,7 +5,9 @@
 // D(x) = floor(x s + 1/2), rows alike: no device pixel is a blend, by Qt or by the
 // compositor; and every device pixel of the play area is a colour of the 100 % sample
 // view. Needs sway 1.10 or later and Qt 6.5 or later (Debian 13): it skips elsewhere.
-// Leaves screen-<percent>.png (the compositor's screen) for a person to look at.
+// Leaves screen-<percent>.png (the compositor's screen) and window-<percent>.png (the
+// game's window, at the top-left corner) for a person to look at; scripts/scales.sh puts
+// the windows side by side in docs/.
 #include <QtGlobal>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +35,21 @@ std::string Complaints(const std::string& err) {
         }
     }
     return complaints;
+}
+
+// The game's window at the screen's top-left corner: down to the first row, and across to
+// the first column, that shows the dark desktop behind it.
+QRect WindowAtCorner(const QImage& screen) {
+    const auto light = [&](int x, int y) { return qGray(screen.pixel(x, y)) > 120; };
+    int width = 0;
+    while (width < screen.width() && light(width, 2)) {
+        ++width;
+    }
+    int height = 0;
+    while (height < screen.height() && light(2, height)) {
+        ++height;
+    }
+    return QRect(0, 0, width, height);
 }
 
 // "sway version 1.10.1" at or after 1.10.
@@ -87,6 +104,8 @@ TEST(SwayScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
             return sample.has_value();
         });
         Keep(screen, folder, "screen-" + std::to_string(percent) + ".png");
+        Keep(screen.copy(WindowAtCorner(screen)), folder,
+             "window-" + std::to_string(percent) + ".png");
         ASSERT_TRUE(sample) << "at " << percent << " % the sample view is "
                             << (one.isNull() ? "nowhere on the screen"
                                              : "not the 100 % one in whole device pixels");
