@@ -59,6 +59,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     qApp->setQuitOnLastWindowClosed(false);
     title_ = FromQString(QCoreApplication::applicationName());  // until the program sets one
     UsePaletteForSystemColors();
+    FollowDesktopColourScheme();
     SetTerminated(false);
     SetErrorSink([this](const Exception& e) { ShowException(e); });
     SetFormsOwner(this);
