@@ -37,8 +37,9 @@ double Contrast(QRgb a, QRgb b) {
 
 struct Scheme {
     const char* name;
-    int portal;  // the portal's color-scheme
-    bool dark;   // whether the window is to be dark
+    int portal;     // the portal's color-scheme
+    bool dark;      // whether the window is to be dark
+    bool readOnly;  // a portal of version 1, without ReadOne (Debian 12's)
 };
 
 class ColorSchemeTest : public testing::TestWithParam<Scheme> {};
@@ -55,6 +56,9 @@ TEST_P(ColorSchemeTest, TheWindowFollowsWithRaisedBevelsAndLegibleText) {
     // Debian's own Python, which has the GObject binding (python3-gi).
     portal.argv = {"/usr/bin/python3", VARROWIN_E2E_FIXTURES "/settings_portal.py",
                    std::to_string(scheme.portal), ready};
+    if (scheme.readOnly) {
+        portal.argv.emplace_back("read-only");
+    }
     portal.environment = bus.ClientEnvironment();
     portal.stderrFile = folder + "/portal.log";
     Process portalProcess(portal);
@@ -107,8 +111,10 @@ TEST_P(ColorSchemeTest, TheWindowFollowsWithRaisedBevelsAndLegibleText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ColorSchemeTest,
-                         testing::Values(Scheme{"dark", 1, true}, Scheme{"light", 2, false},
-                                         Scheme{"none", 0, false}),
+                         testing::Values(Scheme{"dark", 1, true, false},
+                                         Scheme{"light", 2, false, false},
+                                         Scheme{"none", 0, false, false},
+                                         Scheme{"dark_version_1", 1, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
