@@ -5,11 +5,13 @@
 // every other test runs), it stays as it always was. In both, measured on the screen, the
 // tiles' bevels are raised (the highlight lighter than the window's face, the face
 // lighter than the shadow) and the status text has a contrast of at least 4.5:1 with the
-// status bar. Leaves <scheme>.png for a person to look at.
+// status bar; the Settings drop-down takes the window's scheme. Leaves <scheme>.png and
+// <scheme>-settings.png (the screen with the drop-down) for a person to look at.
 #include <QColor>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tests/support/E2eTest.h"
@@ -106,6 +108,20 @@ TEST_P(ColorSchemeTest, TheWindowFollowsWithRaisedBevelsAndLegibleText) {
         }
     }
     EXPECT_GE(best, 4.5) << "the status text on " << QColor(background).name().toStdString();
+    // The Settings drop-down ("Settings" lies at 50-90 of the menu bar in any scheme; a
+    // reader of its text would look for dark text) takes the same palette.
+    g.ClickAt(QPoint(70, layout.menuBar.center().y()));
+    const QPoint below = g.Geometry().topLeft() + QPoint(70, layout.menuBar.bottom() + 1);
+    std::optional<QImage> screen;
+    EXPECT_TRUE(PollUntil(seconds(5), [&] {
+        screen = session.X().GrabScreen();
+        return screen->pixel(below + QPoint(0, 4)) != shot.pixel(70, layout.menuBar.bottom() + 5);
+    })) << "the Settings drop-down did not open";
+    Keep(*screen, folder, std::string(scheme.name) + "-settings.png");
+    const QRgb menu = screen->pixel(below + QPoint(100, 3));
+    EXPECT_EQ(QColor(menu).lightness() < 128, scheme.dark)
+        << "the drop-down is " << QColor(menu).name().toStdString();
+    session.X().Key("Escape");
     session.X().Close(g.Window());
     EXPECT_EQ(g.ExitWithin(), 0);
 }
