@@ -5,7 +5,8 @@
 // view is the 1x sample view with every pixel doubled. An explicit QT_SCALE_FACTOR is
 // honoured as it is: at 1.25, 1.5 and 1.75 the sample view is the 1x one with each
 // pixel x spanning the device columns [D(x), D(x+1)), D(x) = floor(1.5 x + 1/2), and
-// every device pixel of the play area is a colour of the 1x sample view.
+// every device pixel of the play area is a colour of the 1x sample view, and a slide
+// shows the moving tile with the same device pixels in every frame.
 // Leaves sample-<dpi>.png (the sample views) and window-<dpi>.png for a person to look at.
 #include <cmath>
 #include <optional>
@@ -88,6 +89,50 @@ TEST_F(ScaleTest, TheUsersOwnFactorAppliesAsItIsPixelForPixel) {
             "")
             << "at " << factor << " the play area shows colours that the pictures do not hold";
     }
+}
+
+// A smooth slide at 1.5 does not shimmer: the moving tile's inner 40x40 device pixels
+// (taken before it moves) are found, exactly, in every frame the X server reports, where
+// a picture scaled per frame would double other device columns at each offset.
+TEST_F(ScaleTest, ASlideAtAFractionalFactorKeepsEachTilesDevicePixels) {
+    session_.X().SetResources("Xft.dpi:\t96\n");
+    GameOptions options = GameIn(folder_);
+    options.scale = 1.5;
+    options.environment = {{"QT_SCALE_FACTOR", "1.5"}};
+    Game game(session_, options);
+    const QImage shot = game.Still();
+    const GameLayout& layout = game.Layout();
+    // The black cell: black all round its middle.
+    const auto black = [&](int cell) {
+        const QPoint middle = layout.Cell(cell);
+        for (int dy = -18; dy <= 18; dy += 6) {
+            for (int dx = -18; dx <= 18; dx += 6) {
+                if ((shot.pixel(middle + QPoint(dx, dy)) & 0xFFFFFFu) != 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    int blank = 0;
+    while (blank < 16 && !black(blank)) {
+        ++blank;
+    }
+    ASSERT_LT(blank, 16) << "no black cell on the play area";
+    const int mover = blank % 4 > 0 ? blank - 1 : blank + 1;
+    const QPoint middle = layout.Cell(mover);
+    const QImage piece = shot.copy(QRect(middle - QPoint(20, 20), QSize(40, 40)));
+    FrameWatch watch(game.X(), game.Window(), layout.area.adjusted(-2, -2, 2, 2));
+    const FrameRecord record = watch.Record([&] { game.ClickAt(middle); });
+    EXPECT_GE(record.Changed(), 5) << "the slide showed too few frames to tell";
+    for (int i = 0; i < record.Changed(); ++i) {
+        EXPECT_TRUE(FindExactly(record.pictures[static_cast<std::size_t>(i)], piece))
+            << "frame " << i << " shows the moving tile with other device pixels";
+        Keep(record.pictures[static_cast<std::size_t>(i)], folder_,
+             "slide-" + std::to_string(i) + ".png");
+    }
+    session_.X().Close(game.Window());
+    EXPECT_EQ(game.ExitWithin(), 0);
 }
 
 }  // namespace
