@@ -23,7 +23,7 @@ constexpr TColor Back = RGBColor(0, 0x40, 0);
 
 class DevicePixels : public testing::Test {
   protected:
-    ~DevicePixels() override { SetDeviceScale(1); }
+    void TearDown() override { SetDeviceScale(1); }
 };
 
 // A tile as the game draws one: a red and blue checkerboard of one-pixel squares on its
