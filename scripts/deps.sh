@@ -16,6 +16,9 @@ package_packages=("${play_packages[@]}" dpkg-dev file appstream)
 test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
                xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
                clang-tidy openbox weston
+               # Sway headless with grim: the pictures at each scale a compositor offers
+               # (e2e_sway_scale, which skips where sway is older than 1.10).
+               sway grim
                desktop-file-utils appstream lintian mandoc
                # The template's check (scripts/update-po.sh --check) reads the window
                # designs with Python.
@@ -24,6 +27,9 @@ test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
                # tests read what the game publishes to assistive technology through it
                # (e2e_commands), and Orca listens there (e2e_screen_reader).
                dbus-daemon at-spi2-core python3-pyatspi
+               # A settings portal of the tests' own, in Python over GObject
+               # (e2e_color_scheme).
+               python3-gi
                orca speech-dispatcher speech-dispatcher-audio-plugins
                # Mesa's drivers, as on every desktop: the end-to-end tests check that
                # the game maps none of them, which means something only where they are.

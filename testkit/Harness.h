@@ -2,6 +2,7 @@
 // drives it and checked from screenshots. One header for tests and benchmarks:
 //   Process.h   child processes, their exit codes, the shared objects they map
 //   Session.h   a private Xvfb (optionally with openbox) or weston headless
+//   SwaySession.h  sway headless, its output's scale, grim's screenshots
 //   XDisplay.h  windows, properties, screenshots, XTEST input, window-manager messages
 //   Layout.h    the windows' geometry from their designs
 //   Readers.h   the board, menus and status bar read from screenshots
@@ -26,4 +27,5 @@
 #include "testkit/ScreenReader.h"
 #include "testkit/Session.h"
 #include "testkit/SessionBus.h"
+#include "testkit/SwaySession.h"
 #include "testkit/XDisplay.h"

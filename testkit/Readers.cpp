@@ -2,7 +2,11 @@
 #include "testkit/Readers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <sstream>
 
 #include "graphics/Scene.h"
@@ -245,6 +249,70 @@ std::string TextFingerprint::ToString() const {
     out << box.width() << "x" << box.height() << "+" << box.x() << "+" << box.y() << " #"
         << std::hex << hash;
     return out.str();
+}
+
+// ---------------------------------------------------------------------------------
+// Device pixels
+
+QImage AtDeviceScale(const QImage& view, double scale) {
+    const auto d = [scale](int x) { return static_cast<int>(std::floor(x * scale + 0.5)); };
+    const QImage in = view.convertToFormat(QImage::Format_RGB32);
+    QImage out(d(in.width()), d(in.height()), QImage::Format_RGB32);
+    for (int y = 0; y < in.height(); ++y) {
+        for (int r = d(y); r < d(y + 1); ++r) {
+            for (int x = 0; x < in.width(); ++x) {
+                for (int c = d(x); c < d(x + 1); ++c) {
+                    out.setPixel(c, r, in.pixel(x, y));
+                }
+            }
+        }
+    }
+    return out;
+}
+
+std::optional<QPoint> FindExactly(const QImage& screen, const QImage& view) {
+    const QImage s = screen.convertToFormat(QImage::Format_RGB32);
+    const QImage v = view.convertToFormat(QImage::Format_RGB32);
+    const auto rowBytes = static_cast<std::size_t>(v.width()) * 4;
+    for (int y = 0; y + v.height() <= s.height(); ++y) {
+        for (int x = 0; x + v.width() <= s.width(); ++x) {
+            bool same = true;
+            for (int r = 0; r < v.height() && same; ++r) {
+                same = std::memcmp(s.constScanLine(y + r) + static_cast<std::ptrdiff_t>(x) * 4,
+                                   v.constScanLine(r), rowBytes) == 0;
+            }
+            if (same) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ForeignColours(const QImage& screen, QRect region, const QImage& colours) {
+    std::set<QRgb> known;
+    const QImage c = colours.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            known.insert(c.pixel(x, y) | 0xFF000000u);
+        }
+    }
+    region = region.intersected(screen.rect());
+    int foreign = 0;
+    std::string first;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            const QRgb p = screen.pixel(x, y) | 0xFF000000u;
+            if (known.count(p) == 0) {
+                if (foreign++ == 0) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, "#%06x at %d,%d", p & 0xFFFFFFu, x, y);
+                    first = text;
+                }
+            }
+        }
+    }
+    return foreign == 0 ? "" : std::to_string(foreign) + " pixels, the first " + first;
 }
 
 }  // namespace e2e

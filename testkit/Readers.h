@@ -1,6 +1,7 @@
 // End-to-end harness: readers of what the game shows, each written once: the board
 // (its 16 cells, matched against the picture), a drop-down menu's rows and marks, the
-// menu bar's items, and a fingerprint of the status bar's text.
+// menu bar's items, a fingerprint of the status bar's text, and the pictures at a
+// fractional device scale.
 #pragma once
 
 #include <QImage>
@@ -49,6 +50,22 @@ std::string SampleProblems(const QImage& shot, QPoint at, const QImage& picture,
 // Where on a screen the sample view of the picture is (its top-left pixel), found by
 // its first tile; nullopt when it is nowhere.
 std::optional<QPoint> FindSample(const QImage& screen, const QImage& picture, int tolerance = 0);
+
+// ---------------------------------------------------------------------------------
+// Device pixels
+
+// A view (a screenshot of it at scale 1) as a screen of the device scale s shows it with
+// no blend: device pixel (c, r) is the view's pixel (x, y) with D(x) <= c < D(x + 1),
+// D(x) = floor(x * s + 1/2), rows alike.
+QImage AtDeviceScale(const QImage& view, double scale);
+
+// Where `view` lies on the screen pixel for pixel (its top-left pixel); nullopt when
+// nowhere.
+std::optional<QPoint> FindExactly(const QImage& screen, const QImage& view);
+
+// The pixels of `region` of the screen whose colour `colours` (an image) holds nowhere:
+// "" when there are none, else how many and the first.
+std::string ForeignColours(const QImage& screen, QRect region, const QImage& colours);
 
 // ---------------------------------------------------------------------------------
 // Menus

@@ -22,10 +22,6 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A user's own scale, style and language settings would move and repaint what the tests
-// read; the program runs without them unless a test sets them itself.
 Environment WithoutUserSettings(Environment environment) {
     // The C.UTF-8 locale, whatever the user's: the program speaks English (a test that
     // wants another language names it by LANGUAGE), with a UTF-8 character set.
@@ -41,6 +37,8 @@ Environment WithoutUserSettings(Environment environment) {
     }
     return environment;
 }
+
+namespace {
 
 // Stops a server politely, so that it removes its socket and lock file.
 void Stop(std::unique_ptr<Process>& server) {

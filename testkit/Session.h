@@ -17,6 +17,11 @@
 
 namespace e2e {
 
+// The environment with the user's own scale, style and language settings (QT_SCALE_FACTOR,
+// QT_STYLE_OVERRIDE ...) removed: they would move and repaint what the tests read; the
+// program runs without them unless a test sets them itself.
+Environment WithoutUserSettings(Environment environment);
+
 struct XSessionOptions {
     QSize screen{800, 600};
     bool windowManager = false;  // openbox

@@ -8,6 +8,39 @@
 
 #include "platform/drawing/Bitmap.h"
 
+namespace {
+
+// Copies the rectangle `s` of the pixels at `from` (rows of `fromStride` pixels) to
+// (x, y) of the pixels at `to` (toWidth×toHeight), clipped to those. The same pixels
+// (`same`), overlapping: as if the source were read first (rows bottom-up when moving down;
+// memmove within a row).
+void CopyRows(std::uint32_t* to, int toWidth, int toHeight, const std::uint32_t* from,
+              int fromStride, TRect s, int x, int y, bool same) {
+    const int dx = x - s.Left;
+    const int dy = y - s.Top;
+    s = Intersect(s, TRect(-dx, -dy, toWidth - dx, toHeight - dy));
+    if (s.IsEmpty()) {
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(s.Width()) * sizeof(std::uint32_t);
+    const std::uint32_t* in = from + static_cast<std::ptrdiff_t>(s.Top) * fromStride + s.Left;
+    std::uint32_t* out = to + static_cast<std::ptrdiff_t>(s.Top + dy) * toWidth + s.Left + dx;
+    if (!same) {
+        for (int i = 0; i < s.Height(); ++i) {
+            std::memcpy(out + static_cast<std::ptrdiff_t>(i) * toWidth,
+                        in + static_cast<std::ptrdiff_t>(i) * fromStride, bytes);
+        }
+        return;
+    }
+    for (int k = 0; k < s.Height(); ++k) {
+        const int i = dy > 0 ? s.Height() - 1 - k : k;
+        std::memmove(out + static_cast<std::ptrdiff_t>(i) * toWidth,
+                     in + static_cast<std::ptrdiff_t>(i) * fromStride, bytes);
+    }
+}
+
+}  // namespace
+
 void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect) {
     assert(source != nullptr);
     assert(dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height());
@@ -20,24 +53,18 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
     if (s.IsEmpty()) {
         return;
     }
-    const auto bytes = static_cast<std::size_t>(s.Width()) * sizeof(std::uint32_t);
-    const std::ptrdiff_t fromStride = from.Width();
-    const std::ptrdiff_t toStride = surface_.Width();
-    const std::uint32_t* in = from.ScanLine(s.Top) + s.Left;
-    std::uint32_t* out = surface_.ScanLine(s.Top + dy) + s.Left + dx;
-    if (&from != &surface_) {
-        for (int i = 0; i < s.Height(); ++i) {
-            std::memcpy(out + i * toStride, in + i * fromStride, bytes);
-        }
-        Changed();
-        return;
+    // The device pixels first, while the source's are still those of its logical ones
+    // (the same canvas, overlapping).
+    if (surface_.KeepsDevicePixels()) {
+        from.MakeDevicePixels();
+        const TRect d(DeviceCoordinate(s.Left), DeviceCoordinate(s.Top), DeviceCoordinate(s.Right),
+                      DeviceCoordinate(s.Bottom));
+        CopyRows(surface_.DeviceRow(0), surface_.DeviceWidth(), surface_.DeviceHeight(),
+                 from.DeviceRow(0), from.DeviceWidth(), d, DeviceCoordinate(s.Left + dx),
+                 DeviceCoordinate(s.Top + dy), &from == &surface_);
     }
-    // One surface: rows are copied in the order that keeps an overlapping copy correct
-    // (bottom-up when moving down), and memmove does the same within a row.
-    for (int k = 0; k < s.Height(); ++k) {
-        const int i = dy > 0 ? s.Height() - 1 - k : k;
-        std::memmove(out + i * toStride, in + i * fromStride, bytes);
-    }
+    CopyRows(surface_.Row(0), surface_.Width(), surface_.Height(), from.ScanLine(0), from.Width(),
+             s, s.Left + dx, s.Top + dy, &from == &surface_);
     Changed();
 }
 
@@ -53,14 +80,22 @@ void TCanvas::FillRect(const TRect& rect) {
     if (r.IsEmpty()) {
         return;
     }
-    const std::uint32_t pixel = ColorToPixel(Brush.Color);
+    Fill(r, ColorToPixel(Brush.Color));
+    Changed();
+}
+
+void TCanvas::Fill(const TRect& r, std::uint32_t pixel) {
     for (int y = r.Top; y < r.Bottom; ++y) {
-        std::uint32_t* row = surface_.ScanLine(y);
-        for (int x = r.Left; x < r.Right; ++x) {
-            row[x] = pixel;
+        std::uint32_t* row = surface_.Row(y);
+        std::fill(row + r.Left, row + r.Right, pixel);
+    }
+    if (surface_.KeepsDevicePixels()) {
+        const int right = DeviceCoordinate(r.Right);
+        for (int y = DeviceCoordinate(r.Top); y < DeviceCoordinate(r.Bottom); ++y) {
+            std::uint32_t* row = surface_.DeviceRow(y);
+            std::fill(row + DeviceCoordinate(r.Left), row + right, pixel);
         }
     }
-    Changed();
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -86,12 +121,7 @@ void TCanvas::LineTo(int x, int y) {
         if (r.IsEmpty()) {
             return;
         }
-        for (int py = r.Top; py < r.Bottom; ++py) {
-            std::uint32_t* row = surface_.ScanLine(py);
-            for (int px = r.Left; px < r.Right; ++px) {
-                row[px] = pixel;
-            }
-        }
+        Fill(r, pixel);
         Changed();
         return;
     }
@@ -125,12 +155,12 @@ TColor TCanvas::Pixels(int x, int y) const {
     if (x < 0 || y < 0 || x >= surface_.Width() || y >= surface_.Height()) {
         return static_cast<TColor>(-1);
     }
-    return PixelToColor(surface_.ScanLine(y)[x]);
+    return PixelToColor(surface_.Row(y)[x]);
 }
 
 bool TCanvas::PutPixel(int x, int y, std::uint32_t pixel) {
     if (x >= 0 && y >= 0 && x < surface_.Width() && y < surface_.Height()) {
-        surface_.ScanLine(y)[x] = pixel;
+        Fill(TRect(x, y, x + 1, y + 1), pixel);
         return true;
     }
     return false;

@@ -28,6 +28,8 @@
 //   PenPos()                the current position; (0, 0) when the canvas is made.
 //   Pixels(x, y)            the colour of a pixel, as a plain RGB TColor; a point outside
 //                           the surface reads as -1 (the class library's "invalid colour").
+//   Where the bitmap keeps device pixels for a fractional screen scale, every operation
+//   draws them too (the rule is in platform/drawing/Bitmap.h).
 //   OnChange                called after each operation that wrote pixels (CopyRect, Draw,
 //                           FillRect, LineTo), not after one clipped to nothing or a read:
 //                           how a control learns that what it shows has changed.
@@ -70,6 +72,9 @@ class TCanvas {
   private:
     // Writes the pixel if it lies on the surface; says whether it did.
     bool PutPixel(int x, int y, std::uint32_t pixel);
+    // Sets every pixel of r (on the surface), and its device pixels where the bitmap
+    // keeps them (platform/drawing/Bitmap.h).
+    void Fill(const TRect& r, std::uint32_t pixel);
     void Changed() const {
         if (OnChange) {
             OnChange();

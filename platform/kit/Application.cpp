@@ -86,6 +86,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     qtTexts_ = UseQtsCatalogue();
     title_ = FromQString(QCoreApplication::applicationName());  // until the program sets one
     UsePaletteForSystemColors();
+    FollowDesktopColourScheme();
     SetTerminated(false);
     SetErrorSink([this](const Exception& e) { ShowException(e); });
     SetApplicationMainForm(nullptr);

@@ -55,3 +55,21 @@ std::optional<int> FirstArgumentNotQts(int argc, const char* const* argv) {
     }
     return std::nullopt;
 }
+
+std::string_view PlatformOption(int argc, const char* const* argv) {
+    std::string_view platform;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!arg.starts_with('-')) {
+            break;
+        }
+        const std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
+        if (Among(name, kWithValue)) {
+            if (name == "platform") {
+                platform = argv[i + 1];
+            }
+            ++i;
+        }
+    }
+    return platform;
+}

@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QResource>
 #include <QString>
+#include <QTransform>
 #include <QWidget>
 #include <cassert>
+#include <cmath>
 
 #include "platform/drawing/Bmp.h"
 #include "platform/kit/Exception.h"
@@ -18,7 +20,10 @@
 namespace {
 
 // Paints the held bitmap at the widget's top-left corner at its own size. On a dense
-// screen each pixel becomes a block of device pixels, never a blend of neighbours.
+// screen each pixel becomes a block of device pixels, never a blend of neighbours: at a
+// whole scale Qt makes the blocks; at a fractional one the bitmap's own device pixels
+// (platform/drawing/Bitmap.h) are painted one to one, from the device pixel nearest the
+// widget's corner.
 class ImageWidget : public QWidget {
   public:
     explicit ImageWidget(TImage* image) : image_(image) {}
@@ -29,11 +34,25 @@ class ImageWidget : public QWidget {
         if (bitmap == nullptr || bitmap->Width() == 0 || bitmap->Height() == 0) {
             return;
         }
-        QImage view(reinterpret_cast<const uchar*>(bitmap->Bits()), bitmap->Width(),
-                    bitmap->Height(), qsizetype{bitmap->Width()} * 4, QImage::Format_RGB32);
+        SetDeviceScale(devicePixelRatioF());
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(QRect(0, 0, bitmap->Width(), bitmap->Height()), view);
+        if (DeviceScale() == 1) {
+            const QImage view(reinterpret_cast<const uchar*>(bitmap->Bits()), bitmap->Width(),
+                              bitmap->Height(), qsizetype{bitmap->Width()} * 4,
+                              QImage::Format_RGB32);
+            p.drawImage(QRect(0, 0, bitmap->Width(), bitmap->Height()), view);
+            return;
+        }
+        const QImage device(reinterpret_cast<const uchar*>(bitmap->DeviceBits()),
+                            bitmap->DeviceWidth(), bitmap->DeviceHeight(),
+                            qsizetype{bitmap->DeviceWidth()} * 4, QImage::Format_RGB32);
+        const QTransform toDevice = p.deviceTransform();
+        const QPointF corner = toDevice.map(QPointF(0, 0));
+        p.setWorldTransform(
+            QTransform::fromTranslate(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5)) *
+            toDevice.inverted());
+        p.drawImage(QPoint(0, 0), device);
     }
 
   private:

@@ -1,11 +1,13 @@
 // platform: the drawing kit's system colours from Qt's application palette.
 #include "platform/kit/Palette.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
 #include <cassert>
 
 #include "platform/drawing/Color.h"
+#include "platform/native/ColorScheme.h"
 
 namespace {
 
@@ -32,8 +34,48 @@ TColor PaletteColor(TColor color) {
                     static_cast<std::uint8_t>(c.blue()));
 }
 
+// A dark palette after the desktops' dark styles: grey faces, light text, each shade of
+// a raised edge lighter than the one below it.
+QPalette DarkPalette() {
+    const QColor face(0x35, 0x35, 0x35);
+    const QColor text(0xEE, 0xEE, 0xEE);
+    QPalette p(face);
+    p.setColor(QPalette::Window, face);
+    p.setColor(QPalette::Button, face);
+    p.setColor(QPalette::Light, QColor(0x5E, 0x5E, 0x5E));
+    p.setColor(QPalette::Midlight, QColor(0x48, 0x48, 0x48));
+    p.setColor(QPalette::Mid, QColor(0x2A, 0x2A, 0x2A));
+    p.setColor(QPalette::Dark, QColor(0x1E, 0x1E, 0x1E));
+    p.setColor(QPalette::Shadow, QColor(0x00, 0x00, 0x00));
+    p.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    p.setColor(QPalette::AlternateBase, QColor(0x2D, 0x2D, 0x2D));
+    p.setColor(QPalette::ToolTipBase, QColor(0x24, 0x24, 0x24));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                     QPalette::ToolTipText, QPalette::BrightText}) {
+        p.setColor(role, text);
+    }
+    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xE4));
+    p.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
+    p.setColor(QPalette::Link, QColor(0x78, 0xAE, 0xED));
+    p.setColor(QPalette::PlaceholderText, QColor(0x9A, 0x9A, 0x9A));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    }
+    return p;
+}
+
 }  // namespace
 
 void UsePaletteForSystemColors() {
     SetSystemColorSource(PaletteColor);
+}
+
+void FollowDesktopColourScheme() {
+    if (!DesktopPrefersDark()) {
+        return;
+    }
+    if (QGuiApplication::palette().color(QPalette::Window).lightness() < 128) {
+        return;  // the desktop's own dark palette
+    }
+    QApplication::setPalette(DarkPalette());
 }

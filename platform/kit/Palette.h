@@ -6,3 +6,11 @@
 // background) is the palette's Base, button face its Button, shadow its Dark and
 // highlight its Light. The application object calls it at start.
 void UsePaletteForSystemColors();
+
+// Follows the desktop's colour scheme (platform/native/ColorScheme.h) at start: when it
+// asks for dark and Qt's palette is still light, the application takes a dark palette
+// of its own, in which the bevels stay raised (Light above Button above Dark) and text
+// keeps a contrast of at least 4.5:1 with the window (10:1); the window, its menus and
+// the About window take it alike. A light scheme, or a dark palette from the desktop's
+// own platform theme, is left as it is. The application object calls it at start.
+void FollowDesktopColourScheme();

@@ -17,6 +17,7 @@
 #include "platform/kit/Application.h"
 #include "platform/kit/Catalogue.h"
 #include "platform/kit/CommandLine.h"
+#include "platform/native/ScalePolicy.h"
 
 namespace {
 
@@ -62,10 +63,11 @@ int RunProgram(int argc, char** argv, const ProgramDescription& program, int (*e
     if (std::optional<int> other = FirstArgumentNotQts(argc, argv)) {
         return Refuse(argv[*other], program);
     }
-    // Picture pixels stay whole at every scale: a fractional scale from the desktop
-    // (150 %) rounds to a whole one (2); an explicit QT_SCALE_FACTOR applies as it is.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // Picture pixels stay whole at every scale: on X11 a fractional scale from the desktop
+    // (150 %) rounds to a whole one (2); on Wayland, where the compositor offers a
+    // fractional scale, the window is drawn at exactly that scale; an explicit
+    // QT_SCALE_FACTOR applies as it is.
+    ChooseScalePolicy(PlatformOption(argc, argv));
     // Names the desktop entry, so that a Wayland shell ties the window to it and its icon.
     QGuiApplication::setDesktopFileName(QString::fromStdString(program.applicationId));
     TApplication application(argc, argv);

@@ -26,7 +26,7 @@
 #include <memory>
 
 #include "platform/kit/Catalogue.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 

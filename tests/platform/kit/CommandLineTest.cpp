@@ -1,5 +1,5 @@
 // Qt's own command-line options told apart from the program's arguments without a
-// display: which argument, if any, is not Qt's.
+// display: which argument, if any, is not Qt's, and which platform -platform names.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -54,6 +54,27 @@ TEST(CommandLine, TheFirstArgumentNotQtsIsFound) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NotQts(c.args), c.index) << c.args[0];
+    }
+}
+
+TEST(CommandLine, ThePlatformOptionsValueIsRead) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* platform;
+    };
+    const std::vector<Case> cases = {
+        {{}, ""},
+        {{"-platform", "wayland"}, "wayland"},
+        {{"--platform", "xcb"}, "xcb"},
+        {{"-style", "-platform", "-platform", "xcb"}, "xcb"},       // -style's value first
+        {{"-platform", "xcb", "-platform", "wayland"}, "wayland"},  // the last wins
+        {{"-platform"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "varrowin");
+        EXPECT_EQ(PlatformOption(static_cast<int>(args.size()), args.data()), c.platform)
+            << args.size();
     }
 }
 
