@@ -24,18 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A user's own scale and style settings would move and repaint what the tests read;
-// the program runs without them unless a test sets them itself.
-Environment WithoutUserSettings(Environment environment) {
-    for (const char* name :
-         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
-          "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_STYLE_OVERRIDE",
-          "QT_QPA_PLATFORMTHEME"}) {
-        environment.emplace_back(name, std::nullopt);
-    }
-    return environment;
-}
-
 // Stops a server politely, so that it removes its socket and lock file.
 void Stop(std::unique_ptr<Process>& server) {
     if (server) {
@@ -46,6 +34,17 @@ void Stop(std::unique_ptr<Process>& server) {
 }
 
 }  // namespace
+
+Environment WithoutUserSettings(Environment environment) {
+    for (const char* name :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
+          "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_STYLE_OVERRIDE",
+          "QT_QPA_PLATFORMTHEME", "QT_XCB_GL_INTEGRATION",
+          "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"}) {
+        environment.emplace_back(name, std::nullopt);
+    }
+    return environment;
+}
 
 // ---------------------------------------------------------------------------------
 // X11
@@ -124,6 +123,13 @@ XSession::~XSession() {
     Stop(server_);
 }
 
+void XSession::KillServer() {
+    windowManager_.reset();  // killed with the server's end anyway
+    x_.reset();
+    server_->Signal(SIGKILL);
+    server_->ExitWithin(std::chrono::seconds(5));
+}
+
 Environment XSession::ProgramEnvironment() const {
     return WithoutUserSettings(
         {{"DISPLAY", name_}, {"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", std::nullopt}});
@@ -187,6 +193,11 @@ WestonSession::~WestonSession() {
     Stop(weston_);
     std::error_code ignored;
     fs::remove_all(runtime_, ignored);
+}
+
+void WestonSession::KillServer() {
+    weston_->Signal(SIGKILL);
+    weston_->ExitWithin(std::chrono::seconds(5));
 }
 
 Environment WestonSession::ProgramEnvironment() const {
