@@ -39,8 +39,8 @@ Environment WithoutUserSettings(Environment environment) {
     for (const char* name :
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
           "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_STYLE_OVERRIDE",
-          "QT_QPA_PLATFORMTHEME", "QT_XCB_GL_INTEGRATION",
-          "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"}) {
+          "QT_QPA_PLATFORMTHEME", "QT_XCB_GL_INTEGRATION", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION",
+          "GDK_GL"}) {
         environment.emplace_back(name, std::nullopt);
     }
     return environment;

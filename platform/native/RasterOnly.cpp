@@ -7,7 +7,10 @@
 // software renderer when it does not), which on X11 loads Qt's GLX integration with Mesa's
 // GLX library and driver, and on Wayland Qt's wayland-egl client buffer integration with
 // EGL, gbm and Mesa's driver (some 70 to 100 MB and a shader cache). Without a GL
-// integration that test fails cleanly, and the theme's look stays as it is.
+// integration that test fails cleanly, and the theme's look stays as it is. Qt's GTK
+// theme (GNOME's, Xfce's) opens GTK's own display connection, and GTK on X11 asks GLX for
+// its visuals there, which loads Mesa's GLX library and driver (some 50 MB) unless GTK's
+// GL is switched off (GDK_GL=disable); GTK draws nothing of the game's.
 //
 // Qt 6.4's Wayland platform decides whether a window gets decorations by asking its
 // client buffer integration, and it creates that integration on the first such question:
@@ -150,9 +153,12 @@ bool WaylandNameHolds() {
 #endif
 
 void KeepToRasterBuffers() {
-    // A user's own choice of either stays.
+    // A user's own choice of any of them stays.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
+    if (!qEnvironmentVariableIsSet("GDK_GL")) {
+        qputenv("GDK_GL", "disable");
     }
     if (WaylandNameHolds() && !qEnvironmentVariableIsSet("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION")) {
         qputenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "raster-only");
