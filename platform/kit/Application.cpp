@@ -136,7 +136,7 @@ void TApplication::Run() {
         mainForm_->Show();
     }
     if (!Terminated()) {
-        QApplication::exec();
+        loopExitCode_ = QApplication::exec();
     }
 }
 
