@@ -33,7 +33,15 @@ test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
                orca speech-dispatcher speech-dispatcher-audio-plugins
                # Mesa's drivers, as on every desktop: the end-to-end tests check that
                # the game maps none of them, which means something only where they are.
-               libgl1-mesa-dri)
+               libgl1-mesa-dri
+               # What the package recommends: Qt's GTK platform theme, which Qt takes by
+               # itself on GTK desktops; the suite runs with it there.
+               qt6-gtk-platformtheme)
+# KDE Plasma's compositor with its Qt 6 platform theme and the Breeze style (e2e_kwin);
+# Debian 12's Plasma 5 has them for Qt 5 alone, so that test skips there.
+if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" != bookworm ]; then
+    test_packages+=(kwin-wayland plasma-integration kde-style-breeze)
+fi
 # Rendering the art (resources/art/render.sh) and the screenshots (scripts/screenshots.sh,
 # which builds the end-to-end harness's layout tool, and so configures the test suite).
 docs_packages=("${play_packages[@]}" librsvg2-bin imagemagick python3 xvfb xdotool openbox

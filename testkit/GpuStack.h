@@ -11,23 +11,24 @@
 
 namespace e2e {
 
-// The shared objects of `pid` (MappedObjects) that belong to an OpenGL, EGL or Vulkan
-// driver: the vendors' EGL and GLX libraries, Mesa's DRI drivers and what they load
-// (gbm, glapi, LLVM, libdrm's per-GPU parts), Vulkan, Wayland's EGL window library, and
-// Qt's GL integration plugins. The vendor-neutral dispatchers that Qt's GUI library
-// links (libEGL.so.1, libGLX.so.0, libOpenGL.so.0, libGLdispatch.so.0) are not among
-// them: they load nothing until a program asks them for a display.
+// The files mapped into `pid` (MappedFiles) that belong to an OpenGL, EGL or Vulkan
+// driver: the vendors' EGL and GLX libraries, Mesa's DRI drivers, its gallium driver and
+// what they load (gbm, glapi, LLVM, libdrm's per-GPU parts), Mesa's shader cache, Vulkan,
+// Wayland's EGL window library, and Qt's GL integration plugins. The vendor-neutral dispatchers
+// that Qt's GUI library links (libEGL.so.1, libGLX.so.0, libOpenGL.so.0, libGLdispatch.so.0) are
+// not among them: they load nothing until a program asks them for a display.
 inline std::vector<std::string> GpuStackObjects(int pid) {
-    static constexpr std::array<std::string_view, 14> kParts = {
+    static constexpr std::array<std::string_view, 16> kParts = {
         "/dri/",          "_dri.so",
         "libEGL_",        "libGLX_",
+        "libgallium",     "mesa_shader_cache",
         "libgbm.",        "libglapi.",
         "libLLVM",        "libdrm_",
         "libvulkan",      "libnvidia-",
         "libwayland-egl", "xcbglintegrations/",
         "libQt6OpenGL",   "wayland-graphics-integration-client/"};
     std::vector<std::string> found;
-    for (const std::string& path : MappedObjects(pid)) {
+    for (const std::string& path : MappedFiles(pid)) {
         for (std::string_view part : kParts) {
             if (path.find(part) != std::string::npos) {
                 found.push_back(path);

@@ -117,8 +117,8 @@ bool Process::Ended(std::chrono::milliseconds limit) {
         return false;
     }
     // A crashed program's exit code is the signal's number.
-    exit_ = process_->exitStatus() == QProcess::CrashExit ? 128 + process_->exitCode()
-                                                          : process_->exitCode();
+    signalled_ = process_->exitStatus() == QProcess::CrashExit;
+    exit_ = signalled_ ? 128 + process_->exitCode() : process_->exitCode();
     return true;
 }
 
@@ -150,7 +150,7 @@ std::optional<int> RunToExit(const ProcessOptions& options, std::chrono::millise
     return process.ExitWithin(limit);
 }
 
-std::vector<std::string> MappedObjects(int pid) {
+std::vector<std::string> MappedFiles(int pid) {
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
     std::vector<std::string> result;
     std::string line;
@@ -162,13 +162,19 @@ std::vector<std::string> MappedObjects(int pid) {
         fields >> address >> perms >> offset >> device >> inode;
         std::string path;
         std::getline(fields >> std::ws, path);
-        if (path.empty() || path[0] != '/' || !IsSharedObject(path)) {
+        if (path.empty() || path[0] != '/') {
             continue;
         }
         if (std::find(result.begin(), result.end(), path) == result.end()) {
             result.push_back(path);
         }
     }
+    return result;
+}
+
+std::vector<std::string> MappedObjects(int pid) {
+    std::vector<std::string> result = MappedFiles(pid);
+    std::erase_if(result, [](const std::string& path) { return !IsSharedObject(path); });
     return result;
 }
 

@@ -44,6 +44,9 @@ class Process {
     // it did not end in time, in which case it has been killed (and later calls give
     // 137).
     std::optional<int> ExitWithin(std::chrono::milliseconds limit);
+    // Whether the program, once ended, was ended by a signal rather than by exiting
+    // (with 128 + n, say).
+    bool EndedBySignal() const { return exit_.has_value() && signalled_; }
     // Sends a signal (SIGTERM by default) if the program is still running.
     void Signal(int signal);
     // What the program wrote to its standard error so far (empty without a file).
@@ -57,12 +60,17 @@ class Process {
     std::unique_ptr<QProcess> process_;
     int pid_ = -1;
     std::optional<int> exit_;
+    bool signalled_ = false;
     std::string stderrFile_;
 };
 
 // Runs a program to its end (at most `limit`, then it is killed) and returns its exit
 // code, or nullopt when it was killed.
 std::optional<int> RunToExit(const ProcessOptions& options, std::chrono::milliseconds limit);
+
+// The files mapped into a running process, from /proc/<pid>/maps: each path once, in the
+// order first mapped. Empty when the process is gone.
+std::vector<std::string> MappedFiles(int pid);
 
 // The shared objects mapped into a running process, from /proc/<pid>/maps: the path of
 // each file whose name holds ".so" (at its end or before a version), once, in the order

@@ -22,22 +22,6 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-Environment WithoutUserSettings(Environment environment) {
-    // The C.UTF-8 locale, whatever the user's: the program speaks English (a test that
-    // wants another language names it by LANGUAGE), with a UTF-8 character set.
-    environment.emplace_back("LC_ALL", "C.UTF-8");
-    for (const char* name : {"LANGUAGE", "LC_MESSAGES", "LANG"}) {
-        environment.emplace_back(name, std::nullopt);
-    }
-    for (const char* name :
-         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
-          "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_STYLE_OVERRIDE",
-          "QT_QPA_PLATFORMTHEME"}) {
-        environment.emplace_back(name, std::nullopt);
-    }
-    return environment;
-}
-
 namespace {
 
 // Stops a server politely, so that it removes its socket and lock file.
@@ -50,6 +34,23 @@ void Stop(std::unique_ptr<Process>& server) {
 }
 
 }  // namespace
+
+Environment WithoutUserSettings(Environment environment) {
+    // The C.UTF-8 locale, whatever the user's: the program speaks English (a test that
+    // wants another language names it by LANGUAGE), with a UTF-8 character set.
+    environment.emplace_back("LC_ALL", "C.UTF-8");
+    for (const char* name : {"LANGUAGE", "LC_MESSAGES", "LANG"}) {
+        environment.emplace_back(name, std::nullopt);
+    }
+    for (const char* name :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
+          "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_STYLE_OVERRIDE",
+          "QT_QPA_PLATFORMTHEME", "QT_XCB_GL_INTEGRATION", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION",
+          "GDK_GL"}) {
+        environment.emplace_back(name, std::nullopt);
+    }
+    return environment;
+}
 
 // ---------------------------------------------------------------------------------
 // X11
@@ -128,6 +129,13 @@ XSession::~XSession() {
     Stop(server_);
 }
 
+void XSession::KillServer() {
+    windowManager_.reset();  // killed with the server's end anyway
+    x_.reset();
+    server_->Signal(SIGKILL);
+    server_->ExitWithin(std::chrono::seconds(5));
+}
+
 Environment XSession::ProgramEnvironment() const {
     return WithoutUserSettings(
         {{"DISPLAY", name_}, {"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", std::nullopt}});
@@ -191,6 +199,11 @@ WestonSession::~WestonSession() {
     Stop(weston_);
     std::error_code ignored;
     fs::remove_all(runtime_, ignored);
+}
+
+void WestonSession::KillServer() {
+    weston_->Signal(SIGKILL);
+    weston_->ExitWithin(std::chrono::seconds(5));
 }
 
 Environment WestonSession::ProgramEnvironment() const {

@@ -17,9 +17,10 @@
 
 namespace e2e {
 
-// The environment with the user's own scale, style and language settings (QT_SCALE_FACTOR,
-// QT_STYLE_OVERRIDE ...) removed: they would move and repaint what the tests read; the
-// program runs without them unless a test sets them itself.
+// `environment` without the user's own scale, style, GL and language settings
+// (QT_SCALE_FACTOR, QT_STYLE_OVERRIDE, QT_QPA_PLATFORMTHEME, QT_XCB_GL_INTEGRATION, LANG
+// ...), which would move and repaint what the tests read or load what they look for; the
+// program speaks English in C.UTF-8, and a test may set any of them again after these.
 Environment WithoutUserSettings(Environment environment);
 
 struct XSessionOptions {
@@ -44,6 +45,9 @@ class XSession {
     // scale and style settings (QT_SCALE_FACTOR ...), which a test may set again.
     Environment ProgramEnvironment() const;
     XDisplay& X() { return *x_; }
+    // Kills the server (SIGKILL) under its clients, as a crash would, after the
+    // harness's own connection has left it; X() is gone from then on.
+    void KillServer();
 
   private:
     std::unique_ptr<Process> server_;
@@ -74,6 +78,8 @@ class WestonSession {
     // The compositor's screen, through weston-screenshooter, without the desktop
     // shell's panel at its top (whose clock moves); a null image when it fails.
     QImage Screen();
+    // Kills weston (SIGKILL) under its clients, as a crash would.
+    void KillServer();
     // Waits until two screens taken 100 ms apart are the same and returns the last.
     std::optional<QImage> WaitStill(std::chrono::milliseconds limit = std::chrono::seconds(10));
     // The desktop shell's panel height, cut from Screen().

@@ -6,8 +6,9 @@
 // the other, each stopped as soon as it shows. Then a few runs of each that are left
 // running give the resident memory two seconds after the first picture, the CPU time over
 // the next two idle seconds, the shared objects mapped and those of a GPU stack.
-//   startup_bench <game> <bare program> [pairs] [x11|wayland]
-// (both window systems unless one is named)
+//   startup_bench <game> <bare program> [pairs] [x11|wayland|both] [NAME=value ...]
+// (both window systems unless one is named; the assignments go into both programs'
+// environment, for example QT_QPA_PLATFORMTHEME=kde for Plasma's platform theme)
 // Prints each run, then the medians and the ratios of the game to the bare program.
 #include <poll.h>
 #include <signal.h>
@@ -40,9 +41,10 @@ struct Run {
 };
 
 struct Program {
-    std::string name;   // as printed
-    std::string path;   // the executable
-    std::string title;  // its window's title
+    std::string name;              // as printed
+    std::string path;              // the executable
+    std::string title;             // its window's title
+    e2e::Environment environment;  // on top of the session's
 };
 
 // CPU time of all the process's threads so far, in milliseconds.
@@ -100,6 +102,8 @@ Run RunOnX11(e2e::XSession& session, const Program& program, Then then) {
     e2e::ProcessOptions options;
     options.argv = {program.path};
     options.environment = session.ProgramEnvironment();
+    options.environment.insert(options.environment.end(), program.environment.begin(),
+                               program.environment.end());
     const auto start = Clock::now();
     e2e::Process process(options);
     e2e::WindowId window = 0;
@@ -185,6 +189,8 @@ Run RunOnWayland(e2e::WestonSession& weston, const ProtocolLog& log, const Progr
     e2e::ProcessOptions options;
     options.argv = {program.path};
     options.environment = weston.ProgramEnvironment();
+    options.environment.insert(options.environment.end(), program.environment.begin(),
+                               program.environment.end());
     const std::size_t from = log.Size();
     const auto startWall = std::chrono::system_clock::now();
     const auto start = Clock::now();
@@ -276,13 +282,25 @@ void Compare(const char* system, const std::vector<Program>& programs, int pairs
 
 int main(int argc, char** argv) {
     const std::string only = argc > 4 ? argv[4] : "";
-    if (argc < 3 || argc > 5 || (!only.empty() && only != "x11" && only != "wayland")) {
-        std::fprintf(stderr, "usage: %s <game> <bare program> [pairs] [x11|wayland]\n", argv[0]);
+    if (argc < 3 || (!only.empty() && only != "x11" && only != "wayland" && only != "both")) {
+        std::fprintf(
+            stderr, "usage: %s <game> <bare program> [pairs] [x11|wayland|both] [NAME=value ...]\n",
+            argv[0]);
         return 2;
     }
+    e2e::Environment environment;
+    for (int i = 5; i < argc; ++i) {
+        const std::string assignment = argv[i];
+        const std::size_t equals = assignment.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            std::fprintf(stderr, "startup_bench: not NAME=value: %s\n", argv[i]);
+            return 2;
+        }
+        environment.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
+    }
     const int pairs = argc > 3 ? std::stoi(argv[3]) : 101;
-    const std::vector<Program> programs = {{"game", argv[1], "Varrowin"},
-                                           {"bare", argv[2], "Baseline"}};
+    const std::vector<Program> programs = {{"game", argv[1], "Varrowin", environment},
+                                           {"bare", argv[2], "Baseline", environment}};
     try {
         if (only != "wayland") {
             e2e::XSession session;

@@ -167,7 +167,7 @@ void TApplication::Run() {
         MainForm()->Show();
     }
     if (!Terminated()) {
-        QApplication::exec();
+        loopExitCode_ = QApplication::exec();
     }
 }
 

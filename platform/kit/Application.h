@@ -50,6 +50,10 @@ class TApplication : public TComponent {
 
     // Shows the main form and runs the message loop until Terminate.
     void Run();
+    // The code the message loop ended with: 0 when the program ended it (Terminate),
+    // otherwise Qt's own, as when Qt 6.11's X11 platform ends the loop with a failure
+    // because the connection to the server broke.
+    int LoopExitCode() const { return loopExitCode_; }
     // Ends the message loop; from now on no event reaches a handler.
     void Terminate();
     bool Terminated() const { return ::Terminated(); }
@@ -70,6 +74,7 @@ class TApplication : public TComponent {
     std::unique_ptr<QApplication> ownApp_;
     std::unique_ptr<QTranslator> qtTexts_;  // Qt's own texts in the player's language
     std::string title_;
+    int loopExitCode_ = 0;
     bool iconPending_ = false;  // Initialize asked for the program's icon
 };
 

@@ -4,8 +4,9 @@
 // any display is opened, so that a script or a terminal without a display learns of it.
 // Then creates the application object (which opens the display and takes Qt's options
 // such as -platform, -display and -style out of the arguments), hands control to the
-// program's entry routine, whose result is the exit code, and then destroys the
-// application object with its windows.
+// program's entry routine, whose result is the exit code (or, when that is 0, the code
+// Qt ended the message loop with), and then destroys the application object with its
+// windows.
 #include "platform/kit/ProgramEntry.h"
 
 #include <QGuiApplication>
@@ -76,5 +77,8 @@ int RunProgram(int argc, char** argv, const ProgramDescription& program, int (*e
         return Refuse(argv[1], program);
     }
     Application = &application;
-    return entry();
+    const int code = entry();
+    // A message loop that Qt ended with a failure (the display server went away) is
+    // the program's failure too, whatever the entry routine made of the loop's end.
+    return code != 0 ? code : application.LoopExitCode();
 }

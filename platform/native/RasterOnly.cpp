@@ -1,4 +1,16 @@
-// platform/native: a Wayland client buffer integration without GL, and the choice of it.
+// platform/native: keeps Qt off every GL driver: no GL integration on X11, and on Wayland a
+// client buffer integration without GL, chosen here by the Qt release the program is built
+// with.
+//
+// Qt itself asks for GL only for GL windows, but a platform theme may ask at start-up:
+// Plasma's creates a QOpenGLContext to test whether GL works (and falls back to Qt Quick's
+// software renderer when it does not), which on X11 loads Qt's GLX integration with Mesa's
+// GLX library and driver, and on Wayland Qt's wayland-egl client buffer integration with
+// EGL, gbm and Mesa's driver (some 70 to 100 MB and a shader cache). Without a GL
+// integration that test fails cleanly, and the theme's look stays as it is. Qt's GTK
+// theme (GNOME's, Xfce's) opens GTK's own display connection, and GTK on X11 asks GLX for
+// its visuals there, which loads Mesa's GLX library and driver (some 50 MB) unless GTK's
+// GL is switched off (GDK_GL=disable); GTK draws nothing of the game's.
 //
 // Qt 6.4's Wayland platform decides whether a window gets decorations by asking its
 // client buffer integration, and it creates that integration on the first such question:
@@ -7,21 +19,25 @@
 // integration the same Qt draws no decorations at all. The integration here answers that
 // question with yes and offers nothing else: the raster windows keep the shared-memory
 // buffers they use anyway, and an attempt at a GL window or context fails cleanly.
+// From Qt 6.5 on, the Wayland platform draws decorations without asking, and runs without
+// any client buffer integration when none answers to the name chosen: the same name, with
+// no plugin behind it, is all it takes there.
 //
-// Qt's Wayland client declares the two classes below in headers that Debian does not
+// Qt's Wayland client declares the two classes below in headers that Debian 12 does not
 // ship; the declarations repeat the order of their virtual functions in Qt 6.4, which
-// is all that an integration's user relies on. For any other Qt the choice is left to
-// Qt.
+// is all that an integration's user relies on. A Qt of another series at run time than
+// the 6.4 built with keeps its own choice on Wayland.
 #include "platform/native/RasterOnly.h"
 
+#include <QByteArray>
 #include <QtGlobal>
+#include <cstring>
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtPlugin>
-#include <cstring>
 
 class QPlatformOpenGLContext;
 class QSurfaceFormat;
@@ -117,21 +133,34 @@ class RasterOnlyPlugin : public QtWaylandClient::QWaylandClientBufferIntegration
 
 Q_IMPORT_PLUGIN(RasterOnlyPlugin)
 
-void KeepToRasterBuffers() {
-    // The declarations above hold for the Qt 6.4 the program was built with; a Qt of
-    // another series at run time keeps its own choice.
-    if (std::strncmp(qVersion(), "6.4.", 4) != 0) {
-        return;
-    }
-    if (!qEnvironmentVariableIsSet("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION")) {
-        qputenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "raster-only");
-    }
+namespace {
+// The declarations above hold for the Qt 6.4 the program was built with.
+bool WaylandNameHolds() {
+    return std::strncmp(qVersion(), "6.4.", 4) == 0;
 }
+}  // namespace
 
 #include "RasterOnly.moc"
 
 #else
 
-void KeepToRasterBuffers() {}
+namespace {
+bool WaylandNameHolds() {
+    return true;
+}
+}  // namespace
 
 #endif
+
+void KeepToRasterBuffers() {
+    // A user's own choice of any of them stays.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
+    if (!qEnvironmentVariableIsSet("GDK_GL")) {
+        qputenv("GDK_GL", "disable");
+    }
+    if (WaylandNameHolds() && !qEnvironmentVariableIsSet("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION")) {
+        qputenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "raster-only");
+    }
+}

@@ -2,8 +2,10 @@
 // that it loads no OpenGL, EGL or Vulkan driver on any window system.
 #pragma once
 
-// Chooses, for Qt's Wayland platform, a client buffer integration of shared-memory
-// buffers only, unless the user has chosen one in QT_WAYLAND_CLIENT_BUFFER_INTEGRATION.
-// Call it before the application object exists. Windows look as before: Qt still draws
-// their decorations. X11 needs nothing: Qt's xcb platform loads GL only for GL windows.
+// Chooses no GL integration for Qt's X11 platform (nor for GTK's, which Qt's GTK theme
+// brings), and for its Wayland platform a client buffer integration of shared-memory
+// buffers only, unless the user has chosen otherwise in QT_XCB_GL_INTEGRATION, GDK_GL or
+// QT_WAYLAND_CLIENT_BUFFER_INTEGRATION. Call it before the
+// application object exists. Windows look as before: Qt still draws their decorations on
+// Wayland, and a platform theme that tests for GL (Plasma's) finds none and keeps its look.
 void KeepToRasterBuffers();

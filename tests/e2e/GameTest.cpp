@@ -1,11 +1,14 @@
 // End-to-end: the game starts on a private X server with its board and sample view,
 // drawn without any GPU driver mapped (the suite's set-up installs Mesa's, as on every
-// desktop), and ends with exit code 0 through the close box and through Exit; without
+// desktop), with Qt's own platform theme and under GNOME's and Plasma's, and ends with
+// exit code 0 through the close box and through Exit; without
 // any display it says so in one line and fails cleanly; its tiles carry their bevel in
 // the palette's colours.
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QPalette>
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "tests/e2e/E2eTest.h"
@@ -42,6 +45,59 @@ TEST(GameTest, StartsWithItsBoardAndEndsThroughTheCloseBox) {
     game.X().Close(game.Window());
     EXPECT_EQ(game.ExitWithin(), 0) << "the close box";
 }
+
+// A desktop's platform theme, as Qt chooses it there.
+struct DesktopTheme {
+    const char* name;
+    Environment environment;
+    std::string plugin;  // the theme's plugin, under Qt's plugin folder
+    // Libraries that the theme links, which load no driver by themselves: Qt's GL helper
+    // library (Plasma's theme and Breeze), Wayland's EGL window library (GTK).
+    std::string linked;
+};
+
+void PrintTo(const DesktopTheme& t, std::ostream* out) {
+    *out << t.name;
+}
+
+class DesktopThemeTest : public testing::TestWithParam<DesktopTheme> {};
+
+// Plasma's theme tests for GL at start-up; GTK, under Qt's GTK theme, asks GLX for its
+// visuals on its own connection. Either would load Mesa's GLX library and driver.
+TEST_P(DesktopThemeTest, MapsNoGpuDriver) {
+    const DesktopTheme& theme = GetParam();
+    const std::string plugin =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/" + theme.plugin;
+    if (!std::filesystem::exists(plugin)) {
+        GTEST_SKIP() << plugin << " is not installed for this Qt " << qVersion();
+    }
+    XSession session;
+    GameOptions options = GameIn(TestFolder());
+    options.environment = theme.environment;
+    Game game(session, options);
+    const std::vector<std::string> files = MappedFiles(game.Program().Pid());
+    EXPECT_NE(std::find(files.begin(), files.end(), plugin), files.end())
+        << "the game does not use " << plugin;
+    std::vector<std::string> gpu = GpuStackObjects(game.Program().Pid());
+    std::erase_if(gpu, [&](const std::string& path) {
+        return path.find("/" + theme.linked) != std::string::npos;
+    });
+    EXPECT_EQ(JoinedLines(gpu), "");
+    game.X().Close(game.Window());
+    EXPECT_EQ(game.ExitWithin(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, DesktopThemeTest,
+    testing::Values(DesktopTheme{"GnomesGtkTheme",
+                                 {{"XDG_CURRENT_DESKTOP", "GNOME"}},
+                                 "platformthemes/libqgtk3.so",
+                                 "libwayland-egl.so"},
+                    DesktopTheme{"PlasmasTheme",
+                                 {{"XDG_CURRENT_DESKTOP", "KDE"}, {"QT_QPA_PLATFORMTHEME", "kde"}},
+                                 "platformthemes/KDEPlasmaPlatformTheme6.so",
+                                 "libQt6OpenGL.so"}),
+    [](const testing::TestParamInfo<DesktopTheme>& info) { return std::string(info.param.name); });
 
 // Each tile's one-pixel raised edge, as the screen shows it: the palette's highlight
 // along the top and down the left, its shadow down the right and along the bottom, on

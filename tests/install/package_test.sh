@@ -83,6 +83,14 @@ for needed in "${wanted[@]}" fonts-liberation fonts-dejavu-core fonts-wqy-microh
 done
 apt-get install --simulate --no-install-recommends "$deb" >"$out/apt.txt" 2>&1 ||
     fail "the package does not install here: $(grep -v '^NOTE\|^$' "$out/apt.txt" | tail -5)"
+# Recommends: Qt's Wayland platform, Qt's own texts in the player's language and its GTK
+# platform theme (what makes Qt follow a GTK desktop's font and colours), each a package
+# of this release.
+[ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n, qt6-gtk-platformtheme" ] ||
+    fail "Recommends: $(field Recommends)"
+for recommended in qt6-wayland qt6-translations-l10n qt6-gtk-platformtheme; do
+    apt-cache show "$recommended" >/dev/null 2>&1 || fail "no package $recommended here"
+done
 grep -q '^License: Expat$' "$root/usr/share/doc/varrowin/copyright" ||
     fail "the copyright file does not name the Expat (MIT) licence"
 

@@ -1,0 +1,107 @@
+// End-to-end on KDE Plasma's compositor: the game runs natively on kwin_wayland (virtual
+// backend, QPainter compositing), with Qt's own platform theme and with Plasma's (which
+// brings the Breeze style), and maps no part of a GPU stack in either, though Plasma's
+// theme tests for GL at start-up and Mesa's drivers are there. Its window shows its first
+// frame, About opens and closes, and Exit ends it with exit code 0 (input through the
+// input plugin). kwin's screen cannot be read here; the protocol log and the maps can.
+#include <QLibraryInfo>
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/e2e/E2eTest.h"
+
+namespace e2e {
+namespace {
+
+using std::chrono::seconds;
+
+struct ThemeCase {
+    const char* name;
+    const char* platformTheme;  // QT_QPA_PLATFORMTHEME; nullptr: Qt's own choice
+    // The plugins of the theme and its style that the game maps, by file name.
+    std::vector<std::string> plugins;
+};
+
+void PrintTo(const ThemeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KwinTest : public testing::TestWithParam<ThemeCase> {};
+
+// Whether one of the mapped files ends in `name`.
+bool Maps(const std::vector<std::string>& files, const std::string& name) {
+    return std::any_of(files.begin(), files.end(), [&](const std::string& path) {
+        return path.size() >= name.size() &&
+               path.compare(path.size() - name.size(), name.size(), name) == 0;
+    });
+}
+
+TEST_P(KwinTest, MapsNoGpuDriverAndEndsThroughExit) {
+    const ThemeCase& theme = GetParam();
+    if (!KwinSession::Available()) {
+        GTEST_SKIP() << "kwin_wayland is not installed or cannot be started here "
+                        "(`kwin_wayland --version` did not run)";
+    }
+    const std::string plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+    for (const std::string& plugin : theme.plugins) {
+        if (!std::filesystem::exists(plugins + "/" + plugin)) {
+            GTEST_SKIP() << plugin << " is not installed for this Qt " << qVersion()
+                         << " (Debian 12 ships Plasma's theme and Breeze for Qt 5 alone)";
+        }
+    }
+    const std::string folder = TestFolder();
+    KwinSession session(folder);
+    InputChannel input(folder + "/commands.txt");
+
+    ProcessOptions run;
+    run.argv = {VARROWIN_PROGRAM};
+    run.environment = session.ProgramEnvironment();
+    for (auto& change : input.ProgramEnvironment(VARROWIN_E2E_PLUGINS)) {
+        run.environment.push_back(change);
+    }
+    if (theme.platformTheme != nullptr) {
+        run.environment.emplace_back("QT_QPA_PLATFORMTHEME", theme.platformTheme);
+    }
+    // WAYLAND_DEBUG logs the requests the game makes of the compositor, on stderr.
+    run.environment.emplace_back("WAYLAND_DEBUG", "client");
+    run.stderrFile = folder + "/stderr.txt";
+    Process game(run);
+
+    // The first frame: the game window has its title and has handed the compositor a
+    // buffer.
+    ASSERT_TRUE(PollUntil(Scaled(seconds(20)), [&] {
+        const std::string log = ProtocolRequests(game.Stderr());
+        return log.find(".set_title(\"Varrowin\")") != std::string::npos &&
+               log.find(".attach(wl_buffer@") != std::string::npos;
+    })) << "no frame of the game window";
+    ASSERT_TRUE(input.Send("action About...", Scaled(seconds(10))));
+    ASSERT_TRUE(input.Send("button OK", Scaled(seconds(10))));
+
+    const std::vector<std::string> files = MappedFiles(game.Pid());
+    for (const std::string& plugin : theme.plugins) {
+        EXPECT_TRUE(Maps(files, plugin)) << "the game does not use " << plugin;
+    }
+    // Drawn with the CPU alone. Qt's GL helper library comes with Plasma's theme and style,
+    // which link it; it loads no driver by itself.
+    std::vector<std::string> gpu = GpuStackObjects(game.Pid());
+    if (!theme.plugins.empty()) {
+        std::erase_if(gpu, [](const std::string& path) {
+            return path.find("/libQt6OpenGL.so") != std::string::npos;
+        });
+    }
+    EXPECT_EQ(JoinedLines(gpu), "");
+
+    ASSERT_TRUE(input.Send("menu Exit", Scaled(seconds(10))));
+    EXPECT_EQ(game.ExitWithin(Scaled(seconds(5))), 0) << "Exit on kwin";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, KwinTest,
+    testing::Values(ThemeCase{"QtsOwnTheme", nullptr, {}},
+                    ThemeCase{"PlasmasThemeAndBreeze",
+                              "kde",
+                              {"platformthemes/KDEPlasmaPlatformTheme6.so", "styles/breeze6.so"}}),
+    [](const testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
