@@ -10,7 +10,7 @@ play_packages=(cmake g++ make qt6-base-dev qt6-base-private-dev libxcb1-dev libw
                qt6-wayland qt6-wayland-dev fonts-liberation fonts-dejavu-core)
 # appstreamcli tells which AppStream the metadata is written for.
 package_packages=("${play_packages[@]}" dpkg-dev file appstream)
-test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
+test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev libglib2.0-dev
                xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
                clang-tidy openbox weston
                desktop-file-utils appstream lintian mandoc
@@ -22,6 +22,15 @@ test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
                # Mesa's drivers, as on every desktop: the end-to-end tests check that
                # the game maps none of them, which means something only where they are.
                libgl1-mesa-dri)
+# The desktops' own compositors and window managers, run headless by the desktop tests
+# (e2e_desktop), with the tools that drive them: GNOME's shell with gsettings and dconf on
+# its private bus, kwin, sway with grim and wtype, xfwm4; wayland-info for the protocols
+# a compositor offers; GIO for the harness's D-Bus client; and two other sliding puzzles,
+# whose start-up and memory the tests report beside the game's. Installed where the
+# release has them: a desktop that is missing is skipped by its test, which says so.
+desktop_packages=(gnome-shell dconf-service dconf-gsettings-backend libglib2.0-bin
+                  kwin-wayland sway grim wtype xfwm4 xfconf wayland-utils
+                  sgt-puzzles gnome-taquin)
 # Rendering the art (resources/art/render.sh) and the screenshots (scripts/screenshots.sh,
 # which builds the end-to-end harness's layout tool, and so configures the test suite).
 docs_packages=("${play_packages[@]}" librsvg2-bin imagemagick python3 xvfb xdotool openbox
@@ -30,7 +39,7 @@ docs_packages=("${play_packages[@]}" librsvg2-bin imagemagick python3 xvfb xdoto
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;
     package) wanted=("${package_packages[@]}") ;;
-    test) wanted=("${test_packages[@]}") ;;
+    test) wanted=("${test_packages[@]}" "${desktop_packages[@]}") ;;
     docs) wanted=("${docs_packages[@]}") ;;
     *) echo "usage: $0 play|package|test|docs" >&2; exit 2 ;;
 esac
@@ -49,4 +58,16 @@ if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
 fi
 "${as_root[@]}" apt-get update -q
+# Of the optional desktops' packages, those this release has.
+available=()
+for package in "${missing[@]}"; do
+    if [[ " ${desktop_packages[*]} " == *" $package "* ]] &&
+        ! apt-cache policy "$package" 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+        echo "Not in this release, left out: $package"
+        continue
+    fi
+    available+=("$package")
+done
+missing=("${available[@]}")
+[ ${#missing[@]} -eq 0 ] && exit 0
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -2,6 +2,7 @@
 // drives it and checked from screenshots. One header for tests and benchmarks:
 //   Process.h   child processes, their exit codes, the shared objects they map
 //   Session.h   a private Xvfb (optionally with openbox) or weston headless
+//   Desktop.h   GNOME's shell, kwin, sway or xfwm4, headless, with their own buses
 //   XDisplay.h  windows, properties, screenshots, XTEST input, window-manager messages
 //   Layout.h    the windows' geometry from their designs
 //   Readers.h   the board, menus and status bar read from screenshots
@@ -15,6 +16,7 @@
 #pragma once
 
 #include "harness/AccessibleView.h"
+#include "harness/Desktop.h"
 #include "harness/Frames.h"
 #include "harness/Game.h"
 #include "harness/GpuStack.h"
