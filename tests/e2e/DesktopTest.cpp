@@ -344,8 +344,17 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
                        << Describe(desktop->Windows().value_or(std::vector<DesktopWindow>{}));
     const std::vector<DesktopWindow> windows =
         desktop->Windows().value_or(std::vector<DesktopWindow>{});
-    if (about->modal) {
-        EXPECT_TRUE(*about->modal) << "the About window is not modal";
+    // A Wayland compositor learns that a dialog is modal through xdg-dialog-v1, where
+    // Qt speaks it; Qt blocks the input to the game window itself in any case (below).
+    const bool toldModal =
+        !desktop->Wayland() ||
+        ProtocolRequests(game.Stderr()).find("xdg_wm_dialog_v1@") != std::string::npos;
+    if (about->modal && toldModal) {
+        EXPECT_TRUE(*about->modal) << "the desktop does not take the About window as modal";
+    } else if (about->modal) {
+        notChecked.Add(NameOf(c.kind) +
+                       ": that the compositor takes About as modal (Qt tells it no modal "
+                       "dialog: no xdg-dialog-v1)");
     }
     QImage aboutScreen;
     if (shows) {
@@ -395,9 +404,7 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
                                : std::string())
                   << "\n";
         // Mutter places a dialog over its parent where it is told that the dialog is
-        // modal (xdg-dialog-v1); without that, where it finds room, as any window.
-        const bool toldModal =
-            ProtocolRequests(game.Stderr()).find("xdg_wm_dialog_v1@") != std::string::npos;
+        // modal; without that, where it finds room, as any window.
         if (c.kind == DesktopKind::Gnome && !toldModal) {
             notChecked.Add(NameOf(c.kind) +
                            ": that About stands centred (Qt tells the shell no modal dialog, "

@@ -595,18 +595,21 @@ class PlasmaDesktop : public WaylandDesktop {
     std::optional<std::vector<DesktopWindow>> Windows() override {
         const std::string token = "varrowin-list-" + std::to_string(++scripts_);
         const std::string file = folder_ + "/" + token + ".js";
-        std::ofstream(file) << "const list = workspace.windowList ? workspace.windowList() : "
-                               "workspace.clientList();\n"
-                               "for (const w of list) {\n"
-                               "  const g = w.clientGeometry;\n"
-                               "  print('"
-                            << token
-                            << " ' + JSON.stringify({title: w.caption, appId: w.desktopFileName || "
-                               "w.resourceClass, x: g.x, y: g.y, width: g.width, height: g.height, "
-                               "modal: w.modal, active: w.active}));\n"
-                               "}\n"
-                               "print('"
-                            << token << " end');\n";
+        std::ofstream(file)
+            << "const list = workspace.windowList ? workspace.windowList() : "
+               "workspace.clientList();\n"
+               "for (const w of list) {\n"
+               // KWin 5 has no client geometry; its buffer's is the client area of a
+               // window that the compositor decorates.
+               "  const g = w.clientGeometry || w.bufferGeometry || w.frameGeometry;\n"
+               "  print('"
+            << token
+            << " ' + JSON.stringify({title: w.caption, appId: w.desktopFileName || "
+               "w.resourceClass, x: g.x, y: g.y, width: g.width, height: g.height, "
+               "modal: w.modal, active: w.active}));\n"
+               "}\n"
+               "print('"
+            << token << " end');\n";
         GVariant* loaded =
             client_->Call("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "loadScript",
                           g_variant_new("(ss)", file.c_str(), token.c_str()));
