@@ -61,10 +61,12 @@ fi
 # Of the optional desktops' packages, those this release has.
 available=()
 for package in "${missing[@]}"; do
-    if [[ " ${desktop_packages[*]} " == *" $package "* ]] &&
-        ! apt-cache policy "$package" 2>/dev/null | grep -q 'Candidate: [0-9]'; then
-        echo "Not in this release, left out: $package"
-        continue
+    if [[ " ${desktop_packages[*]} " == *" $package "* ]]; then
+        candidate=$(apt-cache policy "$package" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+        if [ -z "$candidate" ] || [ "$candidate" = "(none)" ]; then
+            echo "Not in this release, left out: $package"
+            continue
+        fi
     fi
     available+=("$package")
 done

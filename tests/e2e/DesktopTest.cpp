@@ -321,16 +321,22 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
         Keep(start, folder, "slid.png");
     } else if (desktop->Wayland()) {
         // The frames the game hands the compositor for one slide.
-        ASSERT_TRUE(input.Send("key Left"));
+        // A press on each cell in turn until one beside the empty cell slides.
         const int before = Commits(game.Stderr());
         bool slid = false;
         for (int cell = 0; cell < 16 && !slid; ++cell) {
             const QPoint at = layout.Cell(cell);
             ASSERT_TRUE(
                 input.Send("press " + std::to_string(at.x()) + " " + std::to_string(at.y())));
-            std::this_thread::sleep_for(milliseconds(400));
-            slid = Commits(game.Stderr()) - before > 2;
+            slid =
+                PollUntil(milliseconds(500), [&] { return Commits(game.Stderr()) - before > 2; });
         }
+        // Until the frames stop coming.
+        PollUntil(Scaled(seconds(2)), [&] {
+            const int now = Commits(game.Stderr());
+            std::this_thread::sleep_for(milliseconds(200));
+            return Commits(game.Stderr()) == now;
+        });
         const int frames = Commits(game.Stderr()) - before;
         std::cout << "[ SLIDE ] " << NameOf(c.kind) << ": " << frames
                   << " frames handed to the compositor (not seen on a screen)\n";
@@ -440,8 +446,9 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
         EXPECT_EQ(Format(BoardOn(*now, *client + layout.area.topLeft())),
                   Format(BoardOn(start, *client + layout.area.topLeft())))
             << "a press on the game moved a tile while About was open";
-    } else if (!about->modal) {
-        notChecked.Add(NameOf(c.kind) + ": that About is modal");
+    } else {
+        notChecked.Add(NameOf(c.kind) +
+                       ": that a press on the game does nothing while About is open");
     }
 
     // What the compositor says of itself, and of the protocols it offers.
