@@ -437,13 +437,15 @@ class GnomeDesktop : public WaylandDesktop {
             StartBus(folder_ + "/system-bus", FolderEnvironment(), logs_ + "/system-bus.log");
         // Settings the shell reads at its start, in dconf on the private bus: no hot corner
         // (a pointer in the corner would open the overview), no animations (a screen
-        // stands still at once), no screen lock or blanking, no welcome tour, and
-        // fractional scales offered.
+        // stands still at once), no screen lock or blanking, no notification banners
+        // over the windows (a session as root gets one), no welcome tour, and fractional
+        // scales offered.
         const std::vector<std::vector<std::string>> settings = {
             {"org.gnome.desktop.interface", "enable-hot-corners", "false"},
             {"org.gnome.desktop.interface", "enable-animations", "false"},
             {"org.gnome.desktop.session", "idle-delay", "uint32 0"},
             {"org.gnome.desktop.screensaver", "lock-enabled", "false"},
+            {"org.gnome.desktop.notifications", "show-banners", "false"},
             {"org.gnome.shell", "welcome-dialog-last-shown-version", "'999'"},
             {"org.gnome.mutter", "experimental-features", "['scale-monitor-framebuffer']"},
         };
