@@ -109,6 +109,23 @@ QPoint BesideBlank(int blank) {
     return column > 0 ? QPoint(column - 1, row) : QPoint(column + 1, row);
 }
 
+// The arrow that slides that cell's tile into the empty cell (the Normal mapping: the
+// arrow gives the way the tile moves).
+std::string ArrowFor(int blank) {
+    return blank % 4 > 0 ? "Right" : "Left";
+}
+
+// The slide of the tile beside the empty cell, by a click of the desktop's pointer on
+// it, or where the desktop has no pointer to give (sway's headless seat), by the arrow
+// key. Whether it was clicked.
+bool Slide(Desktop& desktop, QPoint at, int blank) {
+    if (desktop.Click(at)) {
+        return true;
+    }
+    EXPECT_TRUE(desktop.Key(ArrowFor(blank))) << "the desktop took neither a click nor a key";
+    return false;
+}
+
 // ---------------------------------------------------------------------------------
 // Start-up and memory, the same way for each program: from exec until the desktop lists
 // a window of its title, and its resident memory two seconds later.
@@ -291,7 +308,7 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
         const QRect area(*client + layout.area.topLeft(), layout.area.size());
         const QImage first = start.copy(area);
         std::vector<QImage> frames;
-        ASSERT_TRUE(desktop->Click(at)) << "the desktop took no click";
+        Slide(*desktop, at, *blank);
         const auto limit = Clock::now() + Scaled(seconds(10));
         int same = 0;
         while (Clock::now() < limit && same < 10) {
@@ -429,9 +446,10 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
         const Cells before = BoardOn(start, *client + layout.area.topLeft());
         const QPoint cell = BesideBlank(*BlankOf(before));
         const int buttons = Buttons(game.Stderr());
-        ASSERT_TRUE(desktop->Click(*client + layout.Cell(cell.x(), cell.y())));
+        const bool clicked =
+            Slide(*desktop, *client + layout.Cell(cell.x(), cell.y()), *BlankOf(before));
         // A shell that knows About is modal keeps the press from the game itself.
-        if (desktop->Wayland() &&
+        if (clicked && desktop->Wayland() &&
             !PollUntil(Scaled(seconds(2)), [&] { return Buttons(game.Stderr()) >= buttons + 2; })) {
             std::cout << "[ ABOUT ] " << NameOf(c.kind)
                       << ": the compositor kept the press from the game\n";

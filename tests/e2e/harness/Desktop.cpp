@@ -802,13 +802,10 @@ class SwayDesktop : public WaylandDesktop {
     }
 
     bool Key(const std::string& keysym) override { return Run({"wtype", "-k", keysym}) == 0; }
-    bool Click(QPoint at) override {
-        const std::string seat = "seat0";
-        return Message({"seat", seat, "cursor", "set", std::to_string(at.x()),
-                        std::to_string(at.y())}) == 0 &&
-               Message({"seat", seat, "cursor", "press", "button1"}) == 0 &&
-               Message({"seat", seat, "cursor", "release", "button1"}) == 0;
-    }
+    // The headless backend gives the seat no pointer, and a pointer made by a client
+    // (wlrctl's virtual pointer) lasts only as long as that client: a program would see
+    // it come and go around each click.
+    bool Click(QPoint) override { return false; }
     bool SetScale(double scale) override {
         if (Message({"output", "*", "scale", std::to_string(scale)}) != 0) {
             return false;
