@@ -284,9 +284,16 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
             if (!sample) {
                 return false;
             }
+            // A shell may place the window again after its first frames (mutter 43 does):
+            // the same place in two screens half a second apart.
+            const std::optional<QPoint> before = client;
             client = *sample - layout.sample.topLeft();
             problems =
                 BoardProblems(start, *client + layout.area.topLeft(), picture, false, kTolerance);
+            if (problems.empty() && client != before) {
+                problems = "the window moved";
+                std::this_thread::sleep_for(milliseconds(500));
+            }
             return problems.empty();
         });
         Keep(start, folder, "start.png");
@@ -313,7 +320,7 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
         int same = 0;
         while (Clock::now() < limit && same < 10) {
             QImage now = desktop->ScreenArea(area);
-            if (now.isNull()) {
+            if (now.size() != area.size()) {
                 continue;
             }
             if (frames.empty() ? now != first : now != frames.back()) {
@@ -324,7 +331,11 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
             }
         }
         ASSERT_FALSE(frames.empty()) << "the press moved nothing on the screen";
-        const Cells after = ReadBoard(frames.back(), {0, 0}, picture, kTolerance);
+        // The board once the screen stands still again.
+        const std::optional<QImage> still = desktop->WaitStill();
+        ASSERT_TRUE(still) << "the screen kept changing";
+        start = *still;
+        const Cells after = BoardOn(start, area.topLeft());
         Cells expected = before;
         std::swap(expected[static_cast<std::size_t>(*blank)],
                   expected[static_cast<std::size_t>(cell.y() * 4 + cell.x())]);
@@ -334,7 +345,6 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
         std::cout << "[ SLIDE ] " << NameOf(c.kind) << ": " << between
                   << " frames seen between the two boards\n";
         EXPECT_GE(between, 2) << "the slide was not seen frame by frame";
-        start = *desktop->WaitStill();
         Keep(start, folder, "slid.png");
     } else if (desktop->Wayland()) {
         // The frames the game hands the compositor for one slide.
@@ -489,6 +499,25 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
             << "the game asks for no server-side decoration";
         const std::string log = game.Stderr();
         EXPECT_NE(log.find("zxdg_toplevel_decoration_v1"), std::string::npos);
+    }
+
+    // The entry points for the scale and the colour scheme, where the desktop has them
+    // while it runs: the game redrawn at 150 % (which mutter offers on a 1280x800
+    // screen, where 200 % would leave it less than its smallest logical size), left for a
+    // person to look at, and dark.
+    if (desktop->SetScale(1.5)) {
+        if (shows) {
+            const std::optional<QImage> scaled = desktop->WaitStill();
+            ASSERT_TRUE(scaled);
+            EXPECT_NE(*scaled, start) << "the screen did not change with the scale";
+            Keep(*scaled, folder, "scale-150.png");
+        }
+        EXPECT_TRUE(desktop->SetScale(1));
+    } else {
+        std::cout << "[ SCALE ] " << NameOf(c.kind) << ": no change of scale while it runs\n";
+    }
+    if (!desktop->SetColorScheme(ColorScheme::Dark)) {
+        std::cout << "[ SCHEME ] " << NameOf(c.kind) << ": no colour scheme to set here\n";
     }
 
     ASSERT_TRUE(input.Send("menu Exit"));
