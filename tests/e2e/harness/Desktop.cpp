@@ -742,11 +742,15 @@ class SwayDesktop : public WaylandDesktop {
         try {
             Begin();
         } catch (...) {
+            Stop(keyboard_);
             StopAll();
             throw;
         }
     }
-    ~SwayDesktop() override { StopAll(); }
+    ~SwayDesktop() override {
+        Stop(keyboard_);
+        StopAll();
+    }
 
     QImage Screen() override { return ScreenArea({}); }
     QImage ScreenArea(QRect area) override {
@@ -875,6 +879,13 @@ class SwayDesktop : public WaylandDesktop {
         }
         socket_ = wayland;
         ipc_ = (run_folder / ipc).string();
+        // The headless seat has a keyboard only while a virtual one exists; one made for
+        // each key by wtype comes and goes before a program has bound it. One that waits
+        // the whole session keeps the seat's keyboard there.
+        ProcessOptions keyboard;
+        keyboard.argv = {"wtype", "-s", "86400000"};
+        keyboard.environment = ProgramEnvironment();
+        keyboard_ = std::make_unique<Process>(keyboard);
         if (!PollUntil(Scaled(seconds(20)), [&] { return !Screen().isNull(); })) {
             throw std::runtime_error("grim could not take sway's screen: " +
                                      ReadFile(logs_ + "/sway.err"));
@@ -883,6 +894,7 @@ class SwayDesktop : public WaylandDesktop {
 
     std::string ipc_;
     double scale_ = 1;
+    std::unique_ptr<Process> keyboard_;
 };
 
 // ---------------------------------------------------------------------------------
