@@ -9,11 +9,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
+#include <sstream>
 #include <stdexcept>
 
 #include "harness/Poll.h"
@@ -63,11 +64,21 @@ std::string FirstLine(const std::string& text) {
 // "1.10" from "sway version 1.10", "48.4" from "GNOME Shell 48.4": the first number with
 // a dot, as major * 1000 + minor; 0 when there is none.
 int VersionNumber(const std::string& text) {
-    std::smatch m;
-    if (!std::regex_search(text, m, std::regex(R"((\d+)\.(\d+))"))) {
-        return 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (std::isdigit(static_cast<unsigned char>(text[at])) == 0 ||
+            (at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1])) != 0)) {
+            continue;
+        }
+        std::size_t dot = at;
+        while (dot < text.size() && std::isdigit(static_cast<unsigned char>(text[dot])) != 0) {
+            ++dot;
+        }
+        if (dot + 1 < text.size() && text[dot] == '.' &&
+            std::isdigit(static_cast<unsigned char>(text[dot + 1])) != 0) {
+            return std::stoi(text.substr(at, dot - at)) * 1000 + std::stoi(text.substr(dot + 1));
+        }
     }
-    return std::stoi(m[1]) * 1000 + std::stoi(m[2]);
+    return 0;
 }
 
 bool OnPath(const std::string& program) {
@@ -1124,11 +1135,15 @@ Desktop::Desktop(DesktopKind kind, const DesktopOptions& options) : kind_(kind),
     // its window to its name and icon.
     const fs::path data = fs::path(folder_) / "data";
     fs::create_directories(data / "applications");
-    std::string entry = ReadFile(VARROWIN_SOURCE_DIR "/packaging/org.example.varrowin.desktop");
-    if (!options.program.empty()) {
-        entry = std::regex_replace(entry, std::regex("\nExec=[^\n]*"), "\nExec=" + options.program);
+    std::istringstream lines(
+        ReadFile(VARROWIN_SOURCE_DIR "/packaging/org.example.varrowin.desktop"));
+    std::ofstream entry(data / "applications/org.example.varrowin.desktop");
+    for (std::string line; std::getline(lines, line);) {
+        if (!options.program.empty() && line.rfind("Exec=", 0) == 0) {
+            line = "Exec=" + options.program;
+        }
+        entry << line << "\n";
     }
-    std::ofstream(data / "applications/org.example.varrowin.desktop") << entry;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const std::string side = std::to_string(size);
         const fs::path apps = data / "icons/hicolor" / (side + "x" + side) / "apps";

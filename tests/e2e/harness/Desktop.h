@@ -17,8 +17,11 @@
 //   scale at run time  GNOME (DisplayConfig), sway (swaymsg output scale); Plasma and
 //                    Xfce at the start only (kwin --scale; Xft.dpi)
 //   colour scheme    GNOME (org.gnome.desktop.interface color-scheme, through gsettings
-//                    on the private bus); Plasma (kdeglobals' colour scheme, read at the
-//                    program's start); none on sway and Xfce
+//                    on the private bus); Plasma where plasma-apply-colorscheme is
+//                    installed (it writes kdeglobals, which Plasma's platform theme reads
+//                    at a program's start); none on sway and Xfce
+//   windows          GNOME (org.gnome.Shell.Introspect: titles and app ids, no places),
+//                    Plasma (a KWin script), sway (swaymsg get_tree), Xfce (EWMH)
 #pragma once
 
 #include <QImage>
