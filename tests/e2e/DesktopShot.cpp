@@ -10,6 +10,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "harness/Harness.h"
 
@@ -19,8 +20,9 @@ using std::chrono::seconds;
 using namespace e2e;
 
 // The rectangle of the game window and About on the screen: from the desktop's list
-// where it tells places, else from the pictures on the screen.
-std::optional<QRect> WindowsOn(Desktop& desktop, const QImage& screen) {
+// where it tells places, else from the pictures on the screen: the game's sample view
+// before About opened (a shell may dim the game under it), the About picture after.
+std::optional<QRect> WindowsOn(Desktop& desktop, const QImage& before, const QImage& screen) {
     QRect all;
     const auto windows = desktop.Windows();
     for (const DesktopWindow& w : windows.value_or(std::vector<DesktopWindow>{})) {
@@ -35,7 +37,7 @@ std::optional<QRect> WindowsOn(Desktop& desktop, const QImage& screen) {
     const Design game = Design::Read(VARROWIN_RESOURCE_DIR "/designs/Unit1.dfm");
     const GameLayout layout = GameLayout::Client(game);
     const std::optional<QPoint> sample =
-        FindSample(screen, LoadPicture(VARROWIN_RESOURCE_DIR, 1), 4);
+        FindSample(before, LoadPicture(VARROWIN_RESOURCE_DIR, 1), 4);
     if (!sample) {
         return std::nullopt;
     }
@@ -85,7 +87,25 @@ int Shoot(DesktopKind kind, const std::string& out) {
         run.environment.push_back(change);
     }
     Process game(run);
-    if (!desktop->WaitForWindow(Game::kTitle, seconds(20)) || !desktop->WaitStill()) {
+    std::optional<QImage> before;
+    if (desktop->WaitForWindow(Game::kTitle, seconds(20))) {
+        // Once the shell has placed the window for good: the sample view at the same
+        // place in two screens half a second apart.
+        std::optional<QPoint> at;
+        PollUntil(seconds(20), [&] {
+            before = desktop->WaitStill();
+            const std::optional<QPoint> now =
+                before ? FindSample(*before, LoadPicture(VARROWIN_RESOURCE_DIR, 1), 4)
+                       : std::nullopt;
+            const bool settled = now && now == at;
+            at = now;
+            if (!settled) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+            return settled;
+        });
+    }
+    if (!before) {
         std::cerr << "the game window did not show\n";
         return 1;
     }
@@ -98,7 +118,7 @@ int Shoot(DesktopKind kind, const std::string& out) {
         std::cerr << "the screen kept changing\n";
         return 1;
     }
-    const std::optional<QRect> windows = WindowsOn(*desktop, *screen);
+    const std::optional<QRect> windows = WindowsOn(*desktop, *before, *screen);
     if (!windows) {
         std::cerr << "the game window is not on the screen\n";
         return 1;
@@ -112,7 +132,7 @@ int Shoot(DesktopKind kind, const std::string& out) {
     input.Send("button OK");
     input.Send("menu Exit");
     game.ExitWithin(seconds(5));
-    if (!screen->copy(cut).save(QString::fromStdString(out))) {
+    if (!screen->copy(cut).save(QString::fromStdString(out), "PNG")) {
         std::cerr << "cannot write " << out << "\n";
         return 1;
     }
