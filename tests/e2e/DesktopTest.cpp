@@ -263,8 +263,6 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
             return x.X().HasProperty(*id, "_NET_WM_ICON");
         })) << "the window has no icon";
     }
-    // Drawn with the CPU alone: no part of a GPU stack.
-    EXPECT_EQ(JoinedLines(GpuStackObjects(game.Pid())), "") << "the game maps a GPU driver";
 
     // The board on the screen.
     const GameLayout layout = GameLayout::Client(GameDesign());
@@ -335,7 +333,14 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
         const std::optional<QImage> still = desktop->WaitStill();
         ASSERT_TRUE(still) << "the screen kept changing";
         start = *still;
-        const Cells after = BoardOn(start, area.topLeft());
+        // Found again: a shell may have placed the window anew meanwhile.
+        const std::optional<QPoint> sample = FindSample(start, picture, kTolerance);
+        ASSERT_TRUE(sample) << "the game is no longer on the screen";
+        if (*sample - layout.sample.topLeft() != *client) {
+            std::cout << "[ SLIDE ] " << NameOf(c.kind) << ": the window was moved\n";
+            client = *sample - layout.sample.topLeft();
+        }
+        const Cells after = BoardOn(start, *client + layout.area.topLeft());
         Cells expected = before;
         std::swap(expected[static_cast<std::size_t>(*blank)],
                   expected[static_cast<std::size_t>(cell.y() * 4 + cell.x())]);
@@ -519,6 +524,27 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
     if (!desktop->SetColorScheme(ColorScheme::Dark)) {
         std::cout << "[ SCHEME ] " << NameOf(c.kind) << ": no colour scheme to set here\n";
     }
+
+    // Drawn with the CPU alone, after all it showed: no part of a GPU stack. GTK 3,
+    // which Qt's GTK platform theme loads on GNOME where it is installed
+    // (qt6-gtk-platformtheme), links Wayland's EGL window library, which loads no driver:
+    // that one is told, not counted.
+    std::vector<std::string> gpu = GpuStackObjects(game.Pid());
+    const std::vector<std::string> mapped = MappedObjects(game.Pid());
+    const bool gtk = std::any_of(mapped.begin(), mapped.end(), [](const std::string& path) {
+        return path.find("/libgtk-3.so") != std::string::npos;
+    });
+    if (gtk) {
+        const auto egl = std::remove_if(gpu.begin(), gpu.end(), [](const std::string& path) {
+            return path.find("/libwayland-egl.so") != std::string::npos;
+        });
+        if (egl != gpu.end()) {
+            std::cout << "[ MAPS ] " << NameOf(c.kind)
+                      << ": GTK 3 (Qt's GTK platform theme) maps libwayland-egl, which it links\n";
+        }
+        gpu.erase(egl, gpu.end());
+    }
+    EXPECT_EQ(JoinedLines(gpu), "") << "the game maps a GPU driver";
 
     ASSERT_TRUE(input.Send("menu Exit"));
     EXPECT_EQ(game.ExitWithin(seconds(5)), 0) << "Exit";
