@@ -342,8 +342,9 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
         }
         const Cells after = BoardOn(start, *client + layout.area.topLeft());
         Cells expected = before;
+        const int moved = cell.y() * 4 + cell.x();
         std::swap(expected[static_cast<std::size_t>(*blank)],
-                  expected[static_cast<std::size_t>(cell.y() * 4 + cell.x())]);
+                  expected[static_cast<std::size_t>(moved)]);
         EXPECT_EQ(Format(after), Format(expected)) << "the board after the slide";
         // Between the two boards, frames with the tile on its way.
         const int between = static_cast<int>(frames.size()) - 1;

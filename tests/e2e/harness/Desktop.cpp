@@ -807,7 +807,7 @@ class SwayDesktop : public WaylandDesktop {
                 windows.push_back(w);
             }
             for (const char* children : {"nodes", "floating_nodes"}) {
-                for (const QJsonValue& child : node[children].toArray()) {
+                for (const auto& child : node[children].toArray()) {
                     walk(child.toObject());
                 }
             }
@@ -869,7 +869,7 @@ class SwayDesktop : public WaylandDesktop {
         const fs::path run_folder = fs::path(folder_) / "run";
         auto find = [&](const std::string& prefix, const std::string& suffix) {
             for (const auto& entry : fs::directory_iterator(run_folder)) {
-                const std::string name = entry.path().filename().string();
+                std::string name = entry.path().filename().string();
                 if (name.rfind(prefix, 0) == 0 && name.size() >= suffix.size() &&
                     name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
                     entry.is_socket()) {
@@ -1146,7 +1146,10 @@ Desktop::Desktop(DesktopKind kind, const DesktopOptions& options) : kind_(kind),
     }
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const std::string side = std::to_string(size);
-        const fs::path apps = data / "icons/hicolor" / (side + "x" + side) / "apps";
+        std::string square = side;
+        square += "x";
+        square += side;
+        const fs::path apps = data / "icons/hicolor" / square / "apps";
         fs::create_directories(apps);
         fs::copy_file(VARROWIN_SOURCE_DIR "/resources/icon/varrowin-" + side + ".png",
                       apps / "org.example.varrowin.png");
