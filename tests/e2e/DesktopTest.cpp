@@ -313,6 +313,7 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
         const QRect area(*client + layout.area.topLeft(), layout.area.size());
         const QImage first = start.copy(area);
         std::vector<QImage> frames;
+        const int commits = Commits(game.Stderr());
         Slide(*desktop, at, *blank);
         const auto limit = Clock::now() + Scaled(seconds(10));
         int same = 0;
@@ -346,11 +347,22 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
         std::swap(expected[static_cast<std::size_t>(*blank)],
                   expected[static_cast<std::size_t>(moved)]);
         EXPECT_EQ(Format(after), Format(expected)) << "the board after the slide";
-        // Between the two boards, frames with the tile on its way.
+        // Between the two boards, frames with the tile on its way: on the screen as often
+        // as it can be taken (a compositor's screenshot over D-Bus or grim takes tens of
+        // milliseconds, more on a busy machine), and on Wayland each frame the game
+        // handed the compositor.
         const int between = static_cast<int>(frames.size()) - 1;
         std::cout << "[ SLIDE ] " << NameOf(c.kind) << ": " << between
                   << " frames seen between the two boards\n";
-        EXPECT_GE(between, 2) << "the slide was not seen frame by frame";
+        if (desktop->Wayland()) {
+            const int handed = Commits(game.Stderr()) - commits;
+            std::cout << "[ SLIDE ] " << NameOf(c.kind) << ": " << handed
+                      << " frames handed to the compositor\n";
+            EXPECT_GE(between, 1) << "no frame of the slide was seen on the screen";
+            EXPECT_GE(handed, 10) << "the slide was not handed over frame by frame";
+        } else {
+            EXPECT_GE(between, 2) << "the slide was not seen frame by frame";
+        }
         Keep(start, folder, "slid.png");
     } else if (desktop->Wayland()) {
         // The frames the game hands the compositor for one slide.
