@@ -13,12 +13,9 @@ play_packages=(cmake g++ make qt6-base-dev qt6-base-private-dev libxcb1-dev libw
                fonts-wqy-microhei qt6-translations-l10n)
 # appstreamcli tells which AppStream the metadata is written for.
 package_packages=("${play_packages[@]}" dpkg-dev file appstream)
-test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
+test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev libglib2.0-dev
                xvfb xdotool imagemagick libx11-dev libxdamage-dev libxtst-dev clang-format
                clang-tidy openbox weston
-               # Sway headless with grim: the pictures at each scale a compositor offers
-               # (e2e_sway_scale, which skips where sway is older than 1.10).
-               sway grim
                desktop-file-utils appstream lintian mandoc
                # The template's check (scripts/update-po.sh --check) reads the window
                # designs with Python.
@@ -37,10 +34,20 @@ test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev
                # What the package recommends: Qt's GTK platform theme, which Qt takes by
                # itself on GTK desktops; the suite runs with it there.
                qt6-gtk-platformtheme)
-# KDE Plasma's compositor with its Qt 6 platform theme and the Breeze style (e2e_kwin);
-# Debian 12's Plasma 5 has them for Qt 5 alone, so that test skips there.
+# The desktops' own compositors and window managers, run headless by the desktop tests
+# (e2e_desktop), with the tools that drive them: GNOME's shell with gsettings and dconf on
+# its private bus, kwin, sway with grim and wtype (e2e_sway_scale too), xfwm4;
+# wayland-info for the protocols a compositor offers; GIO for the harness's D-Bus client;
+# and two other sliding puzzles, whose start-up and memory the tests report beside the
+# game's. Installed where the release has them: a desktop that is missing is skipped by
+# its test, which says so.
+desktop_packages=(gnome-shell dconf-service dconf-gsettings-backend libglib2.0-bin
+                  kwin-wayland sway grim wtype xfwm4 xfconf wayland-utils
+                  sgt-puzzles gnome-taquin)
+# Plasma's Qt 6 platform theme and the Breeze style (e2e_kwin); Debian 12's Plasma 5 has
+# them for Qt 5 alone, so that test skips there.
 if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" != bookworm ]; then
-    test_packages+=(kwin-wayland plasma-integration kde-style-breeze)
+    desktop_packages+=(plasma-integration kde-style-breeze)
 fi
 # Rendering the art (resources/art/render.sh) and the screenshots (scripts/screenshots.sh,
 # which builds the end-to-end harness's layout tool, and so configures the test suite).
@@ -50,7 +57,7 @@ docs_packages=("${play_packages[@]}" librsvg2-bin imagemagick python3 xvfb xdoto
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;
     package) wanted=("${package_packages[@]}") ;;
-    test) wanted=("${test_packages[@]}") ;;
+    test) wanted=("${test_packages[@]}" "${desktop_packages[@]}") ;;
     docs) wanted=("${docs_packages[@]}") ;;
     *) echo "usage: $0 play|package|test|docs" >&2; exit 2 ;;
 esac
@@ -69,4 +76,18 @@ if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
 fi
 "${as_root[@]}" apt-get update -q
+# Of the optional desktops' packages, those this release has.
+available=()
+for package in "${missing[@]}"; do
+    if [[ " ${desktop_packages[*]} " == *" $package "* ]]; then
+        candidate=$(apt-cache policy "$package" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+        if [ -z "$candidate" ] || [ "$candidate" = "(none)" ]; then
+            echo "Not in this release, left out: $package"
+            continue
+        fi
+    fi
+    available+=("$package")
+done
+missing=("${available[@]}")
+[ ${#missing[@]} -eq 0 ] && exit 0
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

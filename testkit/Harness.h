@@ -2,6 +2,7 @@
 // drives it and checked from screenshots. One header for tests and benchmarks:
 //   Process.h   child processes, their exit codes, the shared objects they map
 //   Session.h   a private Xvfb (optionally with openbox) or weston headless
+//   Desktop.h   GNOME's shell, kwin, sway or xfwm4, headless, with their own buses
 //   SwaySession.h  sway headless, its output's scale, grim's screenshots
 //   KwinSession.h  kwin_wayland headless, on a private session bus
 //   XDisplay.h  windows, properties, screenshots, XTEST input, window-manager messages
@@ -17,6 +18,7 @@
 #pragma once
 
 #include "testkit/AccessibleView.h"
+#include "testkit/Desktop.h"
 #include "testkit/Frames.h"
 #include "testkit/Game.h"
 #include "testkit/GpuStack.h"

@@ -46,7 +46,7 @@ Environment WithoutUserSettings(Environment environment) {
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
           "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_STYLE_OVERRIDE",
           "QT_QPA_PLATFORMTHEME", "QT_XCB_GL_INTEGRATION", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION",
-          "GDK_GL"}) {
+          "GDK_GL", "GDK_BACKEND", "GDK_SCALE", "GTK_THEME"}) {
         environment.emplace_back(name, std::nullopt);
     }
     return environment;

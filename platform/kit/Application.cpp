@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/kit/Catalogue.h"
 #include "platform/kit/FramePacing.h"
@@ -50,6 +51,29 @@ void OpeningMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     std::fflush(stderr);
     std::_Exit(1);
 }
+
+// Once the display is open, Qt's messages take their usual way, but a line that repeats
+// the one before it is said once: when the display server goes away, Qt's event thread
+// and its main thread may each report the broken connection before the process ends.
+QtMessageHandler& UsualMessages() {
+    static QtMessageHandler usual = nullptr;
+    return usual;
+}
+
+void RunningMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // Held while the line is written, so that a thread that repeats it (and then ends the
+    // process) waits until the first has said it.
+    static std::recursive_mutex mutex;
+    static QString last;
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (message == last && type != QtFatalMsg) {
+        return;
+    }
+    last = message;
+    if (UsualMessages() != nullptr) {
+        UsualMessages()(type, context, message);
+    }
+}
 }  // namespace
 
 void SetErrorBoxHook(std::function<void(const std::string&, const std::string&)> hook) {
@@ -81,6 +105,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
         QtMessageHandler previous = qInstallMessageHandler(OpeningMessages);
         ownApp_ = std::make_unique<QApplication>(argc, argv);
         qInstallMessageHandler(previous);
+        UsualMessages() = qInstallMessageHandler(RunningMessages);
     }
     qApp->setQuitOnLastWindowClosed(false);
     qtTexts_ = UseQtsCatalogue();
@@ -100,6 +125,9 @@ TApplication::~TApplication() {
     SetTerminated(false);
     if (qtTexts_) {
         QCoreApplication::removeTranslator(qtTexts_.get());
+    }
+    if (ownApp_) {
+        qInstallMessageHandler(UsualMessages());
     }
     if (Application == this) {
         Application = nullptr;

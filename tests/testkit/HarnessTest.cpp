@@ -217,7 +217,7 @@ TEST(HarnessTest, ListsTheSharedObjectsOfAProcess) {
         return path.find("/libc.so.6") != std::string::npos;
     }));
     EXPECT_TRUE(std::none_of(objects.begin(), objects.end(), [](const std::string& path) {
-        return path.find("e2e_harness_test") != std::string::npos;
+        return path.find("testkit_test") != std::string::npos;
     })) << "the executable is no shared object";
     EXPECT_TRUE(MappedObjects(-1).empty());
 }
