@@ -20,6 +20,9 @@ test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev libglib2.0
                # The template's check (scripts/update-po.sh --check) reads the window
                # designs with Python.
                python3
+               # The sources of the locale the tests make for themselves (en_US.UTF-8,
+               # tests/CMakeLists.txt), beneath the languages they choose by LANGUAGE.
+               locales
                # A private session bus with AT-SPI, and its Python binding: the end-to-end
                # tests read what the game publishes to assistive technology through it
                # (e2e_commands), and Orca listens there (e2e_screen_reader).

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/Boards.h"
+#include "tests/support/TestLocale.h"
 
 namespace {
 
@@ -90,13 +91,14 @@ TEST(PlanSentence, TellsOfTheSlideOrOfAnArrowThatMovesNothing) {
 }
 
 // The same sentences from the build's catalogues, in the language LANGUAGE names over
-// the C.UTF-8 locale (which needs no locale generated): the numbers in the places the
-// language puts them.
+// the tests' own locale: the numbers in the places the language puts them.
 class InLanguage {
   public:
     explicit InLanguage(const char* language) {
         ::setenv("LANGUAGE", language, 1);
-        std::setlocale(LC_ALL, "C.UTF-8");
+        EXPECT_NE(std::setlocale(LC_ALL, TestLocale), nullptr)
+            << TestLocale << " is not in LOCPATH ("
+            << (std::getenv("LOCPATH") ? std::getenv("LOCPATH") : "unset") << ")";
         ::bindtextdomain(VARROWIN_TEXT_DOMAIN, VARROWIN_LOCALE_DIR);
         ::bind_textdomain_codeset(VARROWIN_TEXT_DOMAIN, "UTF-8");
     }

@@ -557,6 +557,22 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
         }
         gpu.erase(egl, gpu.end());
     }
+    // Plasma's platform theme (plasma-integration), which Qt loads on Plasma where it is
+    // installed, links Qt's OpenGL library, which loads no driver by itself: told, not
+    // counted.
+    const bool plasma = std::any_of(mapped.begin(), mapped.end(), [](const std::string& path) {
+        return path.find("/KDEPlasmaPlatformTheme6.so") != std::string::npos;
+    });
+    if (plasma) {
+        const auto gl = std::remove_if(gpu.begin(), gpu.end(), [](const std::string& path) {
+            return path.find("/libQt6OpenGL.so") != std::string::npos;
+        });
+        if (gl != gpu.end()) {
+            std::cout << "[ MAPS ] " << NameOf(c.kind)
+                      << ": Plasma's platform theme maps libQt6OpenGL, which it links\n";
+        }
+        gpu.erase(gl, gpu.end());
+    }
     EXPECT_EQ(JoinedLines(gpu), "") << "the game maps a GPU driver";
 
     ASSERT_TRUE(input.Send("menu Exit"));

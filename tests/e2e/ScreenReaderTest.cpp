@@ -11,6 +11,7 @@
 
 #include "testkit/ScreenReader.h"
 #include "tests/e2e/E2eTest.h"
+#include "tests/support/TestLocale.h"
 
 namespace e2e {
 namespace {
@@ -129,6 +130,7 @@ class Heard {
               GameOptions options = GameIn(folder_);
               options.environment = reader_.ProgramEnvironment();
               if (language != nullptr) {
+                  options.environment.emplace_back("LC_ALL", TestLocale);
                   options.environment.emplace_back("LANGUAGE", language);
               }
               return options;

@@ -4,7 +4,7 @@
 // drop-downs, the buttons, the labels, the status bar, the About window), every glyph
 // found in the fonts, and in the pseudo-language every text shown come through the
 // catalogue. The catalogues are the build's (share/locale), chosen through LANGUAGE over
-// C.UTF-8, which needs no locale generated.
+// the tests' own locale.
 #include <QAccessible>
 #include <QAction>
 #include <QFontMetrics>
@@ -27,6 +27,7 @@
 
 #include "platform/kit/Catalogue.h"
 #include "tests/support/ProgramTest.h"
+#include "tests/support/TestLocale.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ std::string MissingGlyphs(const QString& text, const QFont& font) {
 class Translations : public ProgramTest, public testing::WithParamInterface<std::string> {
   protected:
     void SetUp() override {
-        ::setenv("LC_ALL", "C.UTF-8", 1);
+        ::setenv("LC_ALL", TestLocale, 1);
         ::setenv("LANGUAGE", GetParam().c_str(), 1);
         OpenCatalogues(VARROWIN_LOCALE_DIR);
         ProgramTest::SetUp();

@@ -31,7 +31,7 @@ const Environment NoDisplay = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", st
                                {"LC_ALL", std::nullopt},  {"LC_MESSAGES", std::nullopt},
                                {"LANG", std::nullopt}};
 
-// NoDisplay with the settings ("LC_ALL=C.UTF-8 LANGUAGE=de") added.
+// NoDisplay with the settings ("LC_ALL=en_US.UTF-8 LANGUAGE=de") added.
 Environment NoDisplayWith(const std::string& settings) {
     Environment environment = NoDisplay;
     std::istringstream words(settings);
@@ -116,8 +116,8 @@ TEST(ProgramEntry, ADisplayThatIsNotThereIsAFailureToOpenADisplay) {
 // The language as every program of the system chooses it: LANGUAGE's list first (each
 // name falling back to its language alone, de_AT to de), unless the messages' locale is
 // C, then LC_ALL over LC_MESSAGES over LANG; a locale that is not installed, a name that
-// means nothing, or a malformed one gives English. The cases use C.UTF-8, which every
-// Debian system has, as the locale beneath LANGUAGE, so they need no locale generated.
+// means nothing, or a malformed one gives English. The locale beneath LANGUAGE is the
+// tests' own (en_US.UTF-8, in LOCPATH).
 TEST(ProgramEntry, TheLanguageIsChosenByTheEnvironment) {
     const char* german = "varrowin: Unbekannte Option »--bogus« (siehe varrowin --help)\n";
     const char* english = "varrowin: unknown option '--bogus' (see varrowin --help)\n";
@@ -126,32 +126,32 @@ TEST(ProgramEntry, TheLanguageIsChosenByTheEnvironment) {
         const char* err;
     };
     const Case cases[] = {
-        {"LC_ALL=C.UTF-8 LANGUAGE=de", german},
-        {"LC_ALL=C.UTF-8 LANGUAGE=de_AT", german},
-        {"LC_ALL=C.UTF-8 LANGUAGE=de_DE.UTF-8", german},
-        {"LC_ALL=C.UTF-8 LANGUAGE=ja:de",
+        {"LC_ALL=en_US.UTF-8 LANGUAGE=de", german},
+        {"LC_ALL=en_US.UTF-8 LANGUAGE=de_AT", german},
+        {"LC_ALL=en_US.UTF-8 LANGUAGE=de_DE.UTF-8", german},
+        {"LC_ALL=en_US.UTF-8 LANGUAGE=ja:de",
          "varrowin: 不明なオプション '--bogus' です (varrowin --help を参照)\n"},
-        {"LC_ALL=C.UTF-8 LANGUAGE=tlh:xx_YY:fr",
+        {"LC_ALL=en_US.UTF-8 LANGUAGE=tlh:xx_YY:fr",
          "varrowin : option inconnue « --bogus » (voir varrowin --help)\n"},
-        {"LC_MESSAGES=C.UTF-8 LANGUAGE=pt_BR",
+        {"LC_MESSAGES=en_US.UTF-8 LANGUAGE=pt_BR",
          "varrowin: opção desconhecida “--bogus” (veja varrowin --help)\n"},
-        {"LANG=C.UTF-8 LANGUAGE=ru",
+        {"LANG=en_US.UTF-8 LANGUAGE=ru",
          "varrowin: неизвестный параметр «--bogus» (см. varrowin --help)\n"},
-        // The C locale keeps the program's own texts whatever LANGUAGE says; LC_ALL
-        // outranks LC_MESSAGES.
+        // The C locale keeps the program's own texts whatever LANGUAGE says (on glibc 2.41
+        // and later C.UTF-8 too); LC_ALL outranks LC_MESSAGES.
         {"LANGUAGE=de", english},
         {"LC_ALL=C LANGUAGE=de", english},
-        {"LC_ALL=C LC_MESSAGES=C.UTF-8 LANGUAGE=de", english},
+        {"LC_ALL=C LC_MESSAGES=en_US.UTF-8 LANGUAGE=de", english},
         // English first is English (the program has a catalogue of its English texts,
         // so the list stops there).
-        {"LC_ALL=C.UTF-8 LANGUAGE=en", english},
-        {"LC_ALL=C.UTF-8 LANGUAGE=en_GB:de", english},
+        {"LC_ALL=en_US.UTF-8 LANGUAGE=en", english},
+        {"LC_ALL=en_US.UTF-8 LANGUAGE=en_GB:de", english},
         // No catalogue, no locale installed, nonsense.
-        {"LC_ALL=C.UTF-8 LANGUAGE=sw", english},
+        {"LC_ALL=en_US.UTF-8 LANGUAGE=sw", english},
         {"LANG=de_ZZ.UTF-8", english},
         {"LC_ALL=@@@ LANGUAGE=de", english},
-        {"LC_ALL=C.UTF-8 LANGUAGE=::", english},
-        {"LC_ALL=C.UTF-8 LANGUAGE=../../../de", english},
+        {"LC_ALL=en_US.UTF-8 LANGUAGE=::", english},
+        {"LC_ALL=en_US.UTF-8 LANGUAGE=../../../de", english},
     };
     for (const Case& c : cases) {
         const Result run = Program(NoDisplayWith(c.env), "--bogus");
@@ -159,10 +159,10 @@ TEST(ProgramEntry, TheLanguageIsChosenByTheEnvironment) {
         EXPECT_EQ(run.err, c.err) << c.env;
     }
     // The help and the failure to open a display speak the language too.
-    const Result help = Program(NoDisplayWith("LC_ALL=C.UTF-8 LANGUAGE=de"), "--help");
+    const Result help = Program(NoDisplayWith("LC_ALL=en_US.UTF-8 LANGUAGE=de"), "--help");
     EXPECT_EQ(help.out.rfind("Aufruf: varrowin [Option]\nVarrowin 1.10: ein Schiebepuzzle", 0), 0u)
         << help.out;
-    const Result closed = Program(NoDisplayWith("LC_ALL=C.UTF-8 LANGUAGE=zh_CN"), "");
+    const Result closed = Program(NoDisplayWith("LC_ALL=en_US.UTF-8 LANGUAGE=zh_CN"), "");
     EXPECT_EQ(closed.code, 1);
     EXPECT_EQ(closed.err.rfind("varrowin：无法打开显示：", 0), 0u) << closed.err;
 }
