@@ -1102,7 +1102,7 @@ std::string Desktop::InstalledVersion(DesktopKind kind) {
                 return "";
             }
             const std::string kwin = KwinCopy(folder);
-            const std::string version = kwin.empty() ? "" : VersionOf({kwin, "--version"});
+            std::string version = kwin.empty() ? "" : VersionOf({kwin, "--version"});
             std::error_code ignored;
             fs::remove_all(folder, ignored);
             return version;

@@ -71,7 +71,7 @@ TEST_P(KwinTest, MapsNoGpuDriverAndEndsThroughExit) {
     }
     const std::string plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
     for (const std::string& plugin : theme.plugins) {
-        if (!std::filesystem::exists(plugins + "/" + plugin)) {
+        if (!std::filesystem::exists(std::filesystem::path(plugins) / plugin)) {
             GTEST_SKIP() << plugin << " is not installed for this Qt " << qVersion()
                          << " (Debian 12 ships Plasma's theme and Breeze for Qt 5 alone)";
         }
