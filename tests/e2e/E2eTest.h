@@ -76,6 +76,7 @@ inline std::string CellName(const Cells& cells, int index) {
 // The board's names in reading order.
 inline std::vector<std::string> CellNames(const Cells& cells) {
     std::vector<std::string> names;
+    names.reserve(cells.size());
     for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
         names.push_back(CellName(cells, i));
     }

@@ -129,8 +129,9 @@ TEST(PlayTest, APressOnADiagonalTileMovesNothingAndExitEndsWithZero) {
     const Beside tile = BesideBlank(blank);
     game.ClickAt(game.Layout().Cell(tile.column, tile.row));
     Cells expected = before;
-    std::swap(expected[static_cast<std::size_t>(blank)],
-              expected[static_cast<std::size_t>(tile.row * 4 + tile.column)]);
+    std::swap(
+        expected[static_cast<std::size_t>(blank)],
+        expected[static_cast<std::size_t>(tile.row) * 4 + static_cast<std::size_t>(tile.column)]);
     EXPECT_EQ(Format(game.Board(game.Changed(still), Picture(1))), Format(expected))
         << "a press on the diagonal cell " << column << "," << row << " changed the board";
 
