@@ -837,10 +837,17 @@ class SwayDesktop : public WaylandDesktop {
         scale_ = options_.scale;
         const std::string config = folder_ + "/config/sway/config";
         fs::create_directories(fs::path(config).parent_path());
-        std::ofstream(config) << "xwayland disable\n"
-                              << "output * resolution " << options_.screen.width() << "x"
-                              << options_.screen.height() << " scale " << options_.scale << "\n"
-                              << "output * background #dce3ea solid_color\n";
+        {
+            std::ofstream file(config);
+            file << "xwayland disable\n"
+                 << "output * resolution " << options_.screen.width() << "x"
+                 << options_.screen.height() << " scale " << options_.scale << "\n"
+                 << "output * background #dce3ea solid_color\n";
+            if (options_.windowsAtCorner) {
+                file << "default_border none\ndefault_floating_border none\n"
+                     << "for_window [title=\".*\"] floating enable, move position 0 0\n";
+            }
+        }
         ProcessOptions run;
         run.argv = {"sway", "--config", config};
         run.environment = FolderEnvironment();
@@ -1068,29 +1075,40 @@ std::string Desktop::Unavailable(DesktopKind kind) {
             return program + " is not installed";
         }
     }
-    std::string version;
-    if (kind == DesktopKind::Gnome) {
-        version = VersionOf({"gnome-shell", "--version"});
-    } else if (kind == DesktopKind::Sway) {
-        version = VersionOf({"sway", "--version"});
-    } else if (kind == DesktopKind::Plasma) {
-        char folder[] = "/tmp/varrowin-kwin-XXXXXX";
-        if (mkdtemp(folder) != nullptr) {
-            const std::string kwin = KwinCopy(folder);
-            version = kwin.empty() ? "" : VersionOf({kwin, "--version"});
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        }
-    } else {
+    if (kind == DesktopKind::Xfce) {
         // xfwm4 tells its version only on a display; the package's is the same.
         return "";
     }
+    const std::string version = InstalledVersion(kind);
     if (VersionNumber(version) < need.minimum) {
         return NameOf(kind) + ": \"" + version + "\" is older than the harness drives";
     }
     // sway before 1.8 refuses to start as root ("Unable to drop root").
     if (kind == DesktopKind::Sway && geteuid() == 0 && VersionNumber(version) < 1008) {
         return "\"" + version + "\" refuses to run as root, as this suite runs here";
+    }
+    return "";
+}
+
+std::string Desktop::InstalledVersion(DesktopKind kind) {
+    switch (kind) {
+        case DesktopKind::Gnome:
+            return VersionOf({"gnome-shell", "--version"});
+        case DesktopKind::Sway:
+            return VersionOf({"sway", "--version"});
+        case DesktopKind::Plasma: {
+            char folder[] = "/tmp/varrowin-kwin-XXXXXX";
+            if (mkdtemp(folder) == nullptr) {
+                return "";
+            }
+            const std::string kwin = KwinCopy(folder);
+            std::string version = kwin.empty() ? "" : VersionOf({kwin, "--version"});
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+            return version;
+        }
+        case DesktopKind::Xfce:
+            return "";
     }
     return "";
 }

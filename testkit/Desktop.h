@@ -51,6 +51,10 @@ struct DesktopOptions {
     // The game's executable, which its desktop entry names: a shell takes an entry only
     // where it finds the program. Empty: the entry as it is (Exec=varrowin).
     std::string program;
+    // sway: every window floats, borderless, at its own size, at the screen's top-left
+    // corner, where it starts on a whole device pixel at any scale (a centred one may lie
+    // between two). Elsewhere the desktop places windows as it does.
+    bool windowsAtCorner = false;
 };
 
 // A window as the compositor or window manager lists it.
@@ -68,6 +72,10 @@ class Desktop {
     // Why this desktop cannot run here (a program missing, or a version older than the
     // harness drives); empty when it can.
     static std::string Unavailable(DesktopKind kind);
+    // The installed compositor's version, as its --version prints it ("sway version
+    // 1.10.1"), without starting it; empty where it is not installed or cannot run here,
+    // and for Xfce (xfwm4 tells its version only on a display).
+    static std::string InstalledVersion(DesktopKind kind);
     // Starts the desktop and waits until it is ready for a window (at most 30 s,
     // stretched on a busy machine); throws std::runtime_error when it does not come up.
     static std::unique_ptr<Desktop> Start(DesktopKind kind, const DesktopOptions& options = {});

@@ -3,8 +3,6 @@
 //   Process.h   child processes, their exit codes, the shared objects they map
 //   Session.h   a private Xvfb (optionally with openbox) or weston headless
 //   Desktop.h   GNOME's shell, kwin, sway or xfwm4, headless, with their own buses
-//   SwaySession.h  sway headless, its output's scale, grim's screenshots
-//   KwinSession.h  kwin_wayland headless, on a private session bus
 //   XDisplay.h  windows, properties, screenshots, XTEST input, window-manager messages
 //   Layout.h    the windows' geometry from their designs
 //   Readers.h   the board, menus and status bar read from screenshots
@@ -23,7 +21,6 @@
 #include "testkit/Game.h"
 #include "testkit/GpuStack.h"
 #include "testkit/InputChannel.h"
-#include "testkit/KwinSession.h"
 #include "testkit/Layout.h"
 #include "testkit/Poll.h"
 #include "testkit/Process.h"
@@ -31,5 +28,4 @@
 #include "testkit/ScreenReader.h"
 #include "testkit/Session.h"
 #include "testkit/SessionBus.h"
-#include "testkit/SwaySession.h"
 #include "testkit/XDisplay.h"

@@ -538,40 +538,39 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
         std::cout << "[ SCHEME ] " << NameOf(c.kind) << ": no colour scheme to set here\n";
     }
 
-    // Drawn with the CPU alone, after all it showed: no part of a GPU stack. GTK 3,
-    // which Qt's GTK platform theme loads on GNOME where it is installed
-    // (qt6-gtk-platformtheme), links Wayland's EGL window library, which loads no driver:
-    // that one is told, not counted.
+    // Drawn with the CPU alone, after all it showed: no part of a GPU stack. The
+    // desktops' platform themes that Qt takes by itself where they are installed link a
+    // part of one that loads no driver by itself: GTK 3 (Qt's GTK theme on GNOME,
+    // qt6-gtk-platformtheme) links Wayland's EGL window library, and Plasma's theme with
+    // its Breeze style (plasma-integration) Qt's GL helper library. Those are told, not
+    // counted.
+    struct Linked {
+        const char* by;      // the theme's object, mapped
+        const char* object;  // the part of a GPU stack that it links
+        const char* what;
+    };
+    const std::vector<Linked> linked = {
+        {"/libgtk-3.so", "/libwayland-egl.so",
+         "GTK 3 (Qt's GTK platform theme) maps libwayland-egl, which it links"},
+        {"/KDEPlasmaPlatformTheme6.so", "/libQt6OpenGL.so",
+         "Plasma's platform theme and Breeze map libQt6OpenGL, which they link"},
+    };
     std::vector<std::string> gpu = GpuStackObjects(game.Pid());
     const std::vector<std::string> mapped = MappedObjects(game.Pid());
-    const bool gtk = std::any_of(mapped.begin(), mapped.end(), [](const std::string& path) {
-        return path.find("/libgtk-3.so") != std::string::npos;
-    });
-    if (gtk) {
-        const auto egl = std::remove_if(gpu.begin(), gpu.end(), [](const std::string& path) {
-            return path.find("/libwayland-egl.so") != std::string::npos;
+    for (const Linked& l : linked) {
+        const bool theme = std::any_of(mapped.begin(), mapped.end(), [&](const std::string& path) {
+            return path.find(l.by) != std::string::npos;
         });
-        if (egl != gpu.end()) {
-            std::cout << "[ MAPS ] " << NameOf(c.kind)
-                      << ": GTK 3 (Qt's GTK platform theme) maps libwayland-egl, which it links\n";
+        if (!theme) {
+            continue;
         }
-        gpu.erase(egl, gpu.end());
-    }
-    // Plasma's platform theme (plasma-integration), which Qt loads on Plasma where it is
-    // installed, links Qt's OpenGL library, which loads no driver by itself: told, not
-    // counted.
-    const bool plasma = std::any_of(mapped.begin(), mapped.end(), [](const std::string& path) {
-        return path.find("/KDEPlasmaPlatformTheme6.so") != std::string::npos;
-    });
-    if (plasma) {
-        const auto gl = std::remove_if(gpu.begin(), gpu.end(), [](const std::string& path) {
-            return path.find("/libQt6OpenGL.so") != std::string::npos;
+        const auto told = std::remove_if(gpu.begin(), gpu.end(), [&](const std::string& path) {
+            return path.find(l.object) != std::string::npos;
         });
-        if (gl != gpu.end()) {
-            std::cout << "[ MAPS ] " << NameOf(c.kind)
-                      << ": Plasma's platform theme maps libQt6OpenGL, which it links\n";
+        if (told != gpu.end()) {
+            std::cout << "[ MAPS ] " << NameOf(c.kind) << ": " << l.what << "\n";
         }
-        gpu.erase(gl, gpu.end());
+        gpu.erase(told, gpu.end());
     }
     EXPECT_EQ(JoinedLines(gpu), "") << "the game maps a GPU driver";
 

@@ -37,19 +37,17 @@ std::string Complaints(const std::string& err) {
     return complaints;
 }
 
-// The game's window at the screen's top-left corner: down to the first row, and across to
-// the first column, that shows the dark desktop behind it.
-QRect WindowAtCorner(const QImage& screen) {
-    const auto light = [&](int x, int y) { return qGray(screen.pixel(x, y)) > 120; };
-    int width = 0;
-    while (width < screen.width() && light(width, 2)) {
-        ++width;
+// The game's window at the screen's top-left corner, in device pixels: its place and size
+// as sway lists them (logical pixels), each edge at D(x).
+QRect WindowAtCorner(Desktop& desktop, double scale) {
+    const std::optional<DesktopWindow> window = desktop.WaitForWindow(Game::kTitle, seconds(5));
+    if (!window) {
+        return {};
     }
-    int height = 0;
-    while (height < screen.height() && light(2, height)) {
-        ++height;
-    }
-    return QRect(0, 0, width, height);
+    const auto d = [scale](int x) { return static_cast<int>(std::floor(x * scale + 0.5)); };
+    const QRect r = window->rect;
+    return QRect(QPoint(d(r.left()), d(r.top())),
+                 QPoint(d(r.left() + r.width()) - 1, d(r.top() + r.height()) - 1));
 }
 
 // "sway version 1.10.1" at or after 1.10.
@@ -63,12 +61,16 @@ bool OffersFractionalScaling(const std::string& version) {
 }
 
 TEST(SwayScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
-    const std::optional<std::string> version = SwaySession::Version();
-    if (!version) {
+    const std::string version = Desktop::InstalledVersion(DesktopKind::Sway);
+    if (version.empty()) {
         GTEST_SKIP() << "no sway here (Debian 13's sway 1.10 offers fractional scaling)";
     }
-    if (!OffersFractionalScaling(*version)) {
-        GTEST_SKIP() << *version << " offers no fractional scaling (sway 1.10 does)";
+    if (!OffersFractionalScaling(version)) {
+        GTEST_SKIP() << version << " offers no fractional scaling (sway 1.10 does)";
+    }
+    const std::string unavailable = Desktop::Unavailable(DesktopKind::Sway);
+    if (!unavailable.empty()) {
+        GTEST_SKIP() << "sway not tested here: " << unavailable;
     }
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     GTEST_SKIP() << "Qt " << QT_VERSION_STR
@@ -76,19 +78,23 @@ TEST(SwayScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
                     "came with Qt 6.5)";
 #endif
     const std::string folder = TestFolder();
-    SwayOptions options;
+    DesktopOptions options;
+    // Whole logical sizes at 100, 125, 150, 175 and 200 %, so that grim's screenshot is
+    // the output's pixels as they are.
+    options.screen = QSize(1260, 840);
     options.logFolder = folder;
-    SwaySession session(options);
+    options.windowsAtCorner = true;
+    const std::unique_ptr<Desktop> desktop = Desktop::Start(DesktopKind::Sway, options);
     const QImage picture = Picture(1);
     const GameLayout client = GameLayout::Client(GameDesign());
 
     QImage one;  // the sample view at 100 %
     for (const int percent : {100, 125, 150, 175, 200}) {
         const double scale = percent / 100.0;
-        ASSERT_TRUE(session.SetScale(scale)) << "sway took no scale " << scale;
+        ASSERT_TRUE(desktop->SetScale(scale)) << "sway took no scale " << scale;
         ProcessOptions run;
         run.argv = {VARROWIN_PROGRAM};
-        run.environment = session.ProgramEnvironment();
+        run.environment = desktop->ProgramEnvironment();
         run.stderrFile = folder + "/stderr-" + std::to_string(percent) + ".txt";
         Process game(run);
 
@@ -96,7 +102,7 @@ TEST(SwayScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
         std::optional<QPoint> sample;
         const QImage expected = one.isNull() ? QImage() : AtDeviceScale(one, scale);
         PollUntil(seconds(20), [&] {
-            screen = session.Screen();
+            screen = desktop->Screen();
             if (screen.isNull()) {
                 return false;
             }
@@ -104,7 +110,7 @@ TEST(SwayScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
             return sample.has_value();
         });
         Keep(screen, folder, "screen-" + std::to_string(percent) + ".png");
-        Keep(screen.copy(WindowAtCorner(screen)), folder,
+        Keep(screen.copy(WindowAtCorner(*desktop, scale)), folder,
              "window-" + std::to_string(percent) + ".png");
         ASSERT_TRUE(sample) << "at " << percent << " % the sample view is "
                             << (one.isNull() ? "nowhere on the screen"
