@@ -22,8 +22,8 @@
 
 #include "graphics/Slide.h"
 #include "platform/kit/FramePacing.h"
-#include "testkit/Harness.h"
-#include "testkit/ProcFigures.h"
+#include "tests/testkit/Harness.h"
+#include "tests/testkit/ProcFigures.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
     exit 2
 fi
 # The project's own sources, not the ones a build generates.
-sources="^$top/(core|platform|graphics|ui|resources|testkit|tests|bench)/.*\$"
+sources="^$top/(core|platform|graphics|ui|resources|tests|bench)/.*\$"
 status=0
 report=$(run-clang-tidy -quiet -extra-arg=-fno-color-diagnostics -p "$build" -j "$(nproc)" \
     "$sources" 2>&1) || status=$?

@@ -7,7 +7,7 @@
 # the folders after it; drawing/ and design/ take the standard library alone; native/ is
 # the only code that includes Qt's private or platform headers, xcb, X11 or Wayland. Nothing
 # lies at platform/'s root. The benchmarks and the tests reach each other only through the
-# test kit (testkit/). (The libraries' links keep Qt's headers out of the other layers'
+# test kit (tests/testkit/), which includes nothing else of tests/. (The libraries' links keep Qt's headers out of the other layers'
 # reach; this check also covers includes that would still compile.)
 #   layers.sh <source dir>
 set -uo pipefail
@@ -67,8 +67,13 @@ forbid "everything but platform/native/" "$native_only" \
 # nothing beneath the class library inside the program; the tests alone may, to make
 # input as the window system makes it and to switch Qt's bridge to screen readers on.
 forbid bench/ "$qt_private" "includes Qt's private or platform headers" "" "${bench[@]}"
-forbid bench/ "tests/" "includes the tests (what both share is in testkit/)" "" "${bench[@]}"
-forbid tests/ "bench/" "includes the benchmarks (what both share is in testkit/)" "" "${tests[@]}"
+forbid bench/ "tests/" "includes the tests (what both share is in tests/testkit/)" \
+    "tests/testkit/" "${bench[@]}"
+forbid tests/ "bench/" "includes the benchmarks (what both share is in tests/testkit/)" "" \
+    "${tests[@]}"
+mapfile -t testkit < <(sources tests/testkit -not -name '*Test.cpp')
+forbid tests/testkit/ "tests/" "includes the tests, which the benchmarks must not reach through it" \
+    "tests/testkit/" "${testkit[@]}"
 
 # Nothing at the class library's root: every file is in the folder of its library.
 while read -r stray; do

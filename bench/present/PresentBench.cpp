@@ -24,7 +24,7 @@
 #include "platform/kit/Application.h"
 #include "platform/kit/Form.h"
 #include "platform/kit/Image.h"
-#include "testkit/Harness.h"
+#include "tests/testkit/Harness.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "testkit/Harness.h"
-#include "testkit/ProcFigures.h"
+#include "tests/testkit/Harness.h"
+#include "tests/testkit/ProcFigures.h"
 
 // Xlib after Qt: its macros (Status, None ...) would break Qt's headers.
 #include <X11/Xlib.h>

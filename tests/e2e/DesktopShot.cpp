@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "testkit/Harness.h"
+#include "tests/testkit/Harness.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <sstream>
 #include <thread>
 
-#include "testkit/ProcFigures.h"
 #include "tests/e2e/E2eTest.h"
+#include "tests/testkit/ProcFigures.h"
 
 namespace e2e {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "testkit/Harness.h"
+#include "tests/testkit/Harness.h"
 
 namespace e2e {
 

@@ -13,8 +13,8 @@
 #include <exception>
 #include <string>
 
-#include "testkit/Layout.h"
-#include "testkit/Readers.h"
+#include "tests/testkit/Layout.h"
+#include "tests/testkit/Readers.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -9,9 +9,9 @@
 #include <queue>
 #include <unordered_map>
 
-#include "testkit/ScreenReader.h"
 #include "tests/e2e/E2eTest.h"
 #include "tests/support/TestLocale.h"
+#include "tests/testkit/ScreenReader.h"
 
 namespace e2e {
 namespace {

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <thread>
 
-#include "testkit/Harness.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/testkit/Harness.h"
 
 namespace e2e {
 namespace {

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "testkit/RandomPlayer.h"
 #include "tests/support/EnvironmentNumber.h"
 #include "tests/support/ProgramTest.h"
+#include "tests/testkit/RandomPlayer.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST_F(Soak, RandomInputKeepsTheBoardTheViewsAndTheLogSound) {
     std::string failure;
     const auto start = std::chrono::steady_clock::now();
     const int result = Run([&] {
-        soak::RandomPlayer player(seed, [] { return TForm1Inspector::Completed(*Form1); });
+        soak::RandomPlayer player(seed, [] { return GameWindowInspector::Completed(*Form1); });
         failure = player.Check();
         if (failure.empty()) {
             failure = player.Run(inputs);

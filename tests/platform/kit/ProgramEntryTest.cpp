@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "testkit/Process.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/testkit/Process.h"
 
 namespace {
 

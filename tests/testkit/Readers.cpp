@@ -1,5 +1,5 @@
 // End-to-end harness: the screen readers.
-#include "testkit/Readers.h"
+#include "tests/testkit/Readers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "testkit/Readers.h"
-#include "testkit/SessionBus.h"
+#include "tests/testkit/Readers.h"
+#include "tests/testkit/SessionBus.h"
 
 namespace e2e {
 

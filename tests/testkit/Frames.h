@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "testkit/XDisplay.h"
+#include "tests/testkit/XDisplay.h"
 
 namespace e2e {
 

@@ -1,5 +1,5 @@
 // End-to-end harness: the display servers.
-#include "testkit/Session.h"
+#include "tests/testkit/Session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "testkit/Poll.h"
+#include "tests/testkit/Poll.h"
 
 namespace e2e {
 

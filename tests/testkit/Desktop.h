@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "testkit/Process.h"
-#include "testkit/Session.h"
+#include "tests/testkit/Process.h"
+#include "tests/testkit/Session.h"
 
 namespace e2e {
 

@@ -1,9 +1,9 @@
 // End-to-end harness: the game on an X session.
-#include "testkit/Game.h"
+#include "tests/testkit/Game.h"
 
 #include <stdexcept>
 
-#include "testkit/Poll.h"
+#include "tests/testkit/Poll.h"
 
 namespace e2e {
 

@@ -1,5 +1,5 @@
 // End-to-end harness: Orca and the services it speaks through.
-#include "testkit/ScreenReader.h"
+#include "tests/testkit/ScreenReader.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "testkit/Poll.h"
+#include "tests/testkit/Poll.h"
 
 namespace e2e {
 

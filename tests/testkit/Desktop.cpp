@@ -1,5 +1,5 @@
 // End-to-end harness: the desktops' compositors.
-#include "testkit/Desktop.h"
+#include "tests/testkit/Desktop.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -17,7 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "testkit/Poll.h"
+#include "tests/testkit/Poll.h"
 
 // After Qt's headers: Xlib's macros (Bool, Status) break them.
 #include <X11/Xatom.h>
@@ -355,8 +355,8 @@ class GnomeDesktop : public WaylandDesktop {
         for (gsize m = 0; m < g_variant_n_children(monitors); ++m) {
             GVariant* monitor = g_variant_get_child_value(monitors, m);
             const gchar* connector = nullptr;
-            GVariant* spec = g_variant_get_child_value(monitor, 0);
-            g_variant_get_child(spec, 0, "&s", &connector);
+            GVariant* identity = g_variant_get_child_value(monitor, 0);
+            g_variant_get_child(identity, 0, "&s", &connector);
             GVariant* modes = g_variant_get_child_value(monitor, 1);
             for (gsize i = 0; i < g_variant_n_children(modes) && !found; ++i) {
                 GVariant* mode = g_variant_get_child_value(modes, i);
@@ -390,7 +390,7 @@ class GnomeDesktop : public WaylandDesktop {
                 g_variant_unref(mode);
             }
             g_variant_unref(modes);
-            g_variant_unref(spec);
+            g_variant_unref(identity);
             g_variant_unref(monitor);
         }
         g_variant_unref(monitors);

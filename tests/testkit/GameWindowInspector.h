@@ -6,7 +6,7 @@
 
 #include "ui/Unit1.h"
 
-struct TForm1Inspector {
+struct GameWindowInspector {
     static void SetKeyMode(TForm1& f, int v) { f.KeyMode = v; }
     static void SetCompleted(TForm1& f, int v) { f.Completed = v; }
     static int SmoothMode(const TForm1& f) { return f.SmoothMode; }

@@ -1,5 +1,5 @@
 // End-to-end harness: the X connection.
-#include "testkit/XDisplay.h"
+#include "tests/testkit/XDisplay.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "testkit/Poll.h"
+#include "tests/testkit/Poll.h"
 
 namespace e2e {
 

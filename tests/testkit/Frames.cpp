@@ -1,5 +1,5 @@
 // End-to-end harness: frame timing through DAMAGE, and its statistics.
-#include "testkit/Frames.h"
+#include "tests/testkit/Frames.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>

@@ -1,12 +1,12 @@
 // End-to-end harness: a program's published state, read through AT-SPI.
-#include "testkit/AccessibleView.h"
+#include "tests/testkit/AccessibleView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <utility>
 
-#include "testkit/Poll.h"
+#include "tests/testkit/Poll.h"
 
 namespace e2e {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "testkit/Layout.h"
-#include "testkit/Process.h"
-#include "testkit/Readers.h"
-#include "testkit/Session.h"
+#include "tests/testkit/Layout.h"
+#include "tests/testkit/Process.h"
+#include "tests/testkit/Readers.h"
+#include "tests/testkit/Session.h"
 
 namespace e2e {
 

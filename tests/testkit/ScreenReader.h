@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "testkit/AccessibleView.h"
-#include "testkit/Process.h"
-#include "testkit/Session.h"
-#include "testkit/SessionBus.h"
+#include "tests/testkit/AccessibleView.h"
+#include "tests/testkit/Process.h"
+#include "tests/testkit/Session.h"
+#include "tests/testkit/SessionBus.h"
 
 namespace e2e {
 

@@ -1,5 +1,5 @@
 // End-to-end harness: child processes, on QProcess.
-#include "testkit/Process.h"
+#include "tests/testkit/Process.h"
 
 #include <signal.h>
 #include <sys/prctl.h>

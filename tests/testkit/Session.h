@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "testkit/Process.h"
-#include "testkit/XDisplay.h"
+#include "tests/testkit/Process.h"
+#include "tests/testkit/XDisplay.h"
 
 namespace e2e {
 

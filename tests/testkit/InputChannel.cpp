@@ -1,11 +1,11 @@
 // End-to-end harness: the input plugin's command file.
-#include "testkit/InputChannel.h"
+#include "tests/testkit/InputChannel.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "testkit/Poll.h"
+#include "tests/testkit/Poll.h"
 
 namespace e2e {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "testkit/Process.h"
+#include "tests/testkit/Process.h"
 
 namespace e2e {
 

@@ -1,5 +1,5 @@
 // End-to-end harness: a private session bus.
-#include "testkit/SessionBus.h"
+#include "tests/testkit/SessionBus.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "testkit/Poll.h"
+#include "tests/testkit/Poll.h"
 
 namespace e2e {
 

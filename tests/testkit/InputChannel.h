@@ -9,7 +9,7 @@
 #include <chrono>
 #include <string>
 
-#include "testkit/Process.h"
+#include "tests/testkit/Process.h"
 
 namespace e2e {
 

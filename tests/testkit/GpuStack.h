@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "testkit/Process.h"
+#include "tests/testkit/Process.h"
 
 namespace e2e {
 

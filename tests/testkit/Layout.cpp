@@ -1,5 +1,5 @@
 // End-to-end harness: the windows' geometry from their designs.
-#include "testkit/Layout.h"
+#include "tests/testkit/Layout.h"
 
 #include <cmath>
 #include <fstream>
