@@ -1,5 +1,5 @@
 // platform/native: Round on X11, PassThrough on Wayland where Qt follows a fractional
-// scale.
+// scale, and where the desktop gives the screens' factors itself.
 #include "platform/native/ScalePolicy.h"
 
 #include <QGuiApplication>
@@ -28,6 +28,13 @@ namespace {
 
 void ChooseScalePolicy([[maybe_unused]] std::string_view platformOption) {
     Qt::HighDpiScaleFactorRoundingPolicy policy = Qt::HighDpiScaleFactorRoundingPolicy::Round;
+    // Qt takes a screen's scale from QT_SCREEN_SCALE_FACTORS, where a desktop sets it (Plasma
+    // and MATE on X11, beside Xft.dpi), as it is, rounding nothing. Round would then only
+    // lower the fonts' dots per inch by the rounding of the Xft.dpi factor (144 dpi: 1.5
+    // rounded to 2, so text at 3/4 of the size the desktop's other Qt programs show).
+    if (!qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS")) {
+        policy = Qt::HighDpiScaleFactorRoundingPolicy::PassThrough;
+    }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     if (WaylandFirst(platformOption)) {
         policy = Qt::HighDpiScaleFactorRoundingPolicy::PassThrough;

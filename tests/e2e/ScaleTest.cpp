@@ -36,6 +36,9 @@ struct Setting {
 const Setting kPlain{"dpi-96", 96, {}, 1};
 const Setting kDpi192{"dpi-192", 192, {}, 2};
 const Setting kScreenFactor150{"screen-factor-1.5", 96, {{"QT_SCREEN_SCALE_FACTORS", "1.5"}}, 1.5};
+// 150 % as Plasma and MATE set it on X11: the fonts' dots per inch and the screen's factor.
+const Setting kDesktop150{
+    "dpi-144-screen-factor-1.5", 144, {{"QT_SCREEN_SCALE_FACTORS", "screen=1.5;"}}, 1.5};
 
 const std::vector<Setting>& Settings() {
     static const std::vector<Setting> settings = {
@@ -48,6 +51,7 @@ const std::vector<Setting>& Settings() {
         kScreenFactor150,
         {"screen-factor-1.75", 96, {{"QT_SCREEN_SCALE_FACTORS", "1.75"}}, 1.75},
         {"screen-factor-2", 96, {{"QT_SCREEN_SCALE_FACTORS", "2"}}, 2},
+        kDesktop150,
         {"factor-1.25", 96, {{"QT_SCALE_FACTOR", "1.25"}}, 1.25},
         {"factor-1.5", 96, {{"QT_SCALE_FACTOR", "1.5"}}, 1.5},
         {"factor-1.75", 96, {{"QT_SCALE_FACTOR", "1.75"}}, 1.75},
@@ -237,7 +241,7 @@ TEST_F(ScaleTest, TextIsDrawnAtTheDevicesScaleNotMagnified) {
         Setting setting;
         int period;
     };
-    for (const Case& c : {Case{kDpi192, 2}, Case{kScreenFactor150, 3}}) {
+    for (const Case& c : {Case{kDpi192, 2}, Case{kScreenFactor150, 3}, Case{kDesktop150, 3}}) {
         const double s = c.setting.scale;
         const Texts at = texts(c.setting);
         for (const auto& [name, text, text1] : {std::tuple{"status text", at.status, one.status},
