@@ -2,16 +2,18 @@
 // or a user gives the scale by: the Xft.dpi resource (on the server's resource database,
 // as a desktop's settings daemon or xrdb puts it there, kept by -noreset between the
 // runs), QT_SCREEN_SCALE_FACTORS (a desktop's per-screen factor) and QT_SCALE_FACTOR (the
-// user's own). Qt's Round policy rounds the factor that Xft.dpi gives to a whole one (120
-// dpi: 1; 144, 168 and 192 dpi: 2) and applies the other two as they are. Under each, the
-// window is the client size times that scale, and every bitmap maps its pixel x to the
-// device columns [D(x), D(x+1)), D(x) = floor(x s + 1/2), rows alike, from the device
-// pixel nearest its corner: the sample view is the 1x one so mapped, each cell of the play
-// area one of its cells so mapped (the tiles' bevels included, no blend anywhere), and the
-// etched line under the menu bar whole device rows of its two colours. Text is drawn at
-// the device's scale, not magnified from 1x; a slide shows the moving tile with the same
-// device pixels in every frame.
-// Leaves window-<setting>.png for a person to look at.
+// user's own). The factor that Xft.dpi gives rounds to a whole one (Qt's Round policy;
+// 120 dpi: 1; 144, 168 and 192 dpi: 2); the other two apply as they are, the screens'
+// factors with the text at the size Xft.dpi asks for (Plasma's 150 %: 144 dpi and 1.5).
+// Under each, the window is the client size times that scale, and every bitmap maps its
+// pixel x to the device columns [D(x), D(x+1)), D(x) = floor(x s + 1/2), rows alike, from
+// the device pixel nearest its corner: the sample view is the 1x one so mapped, each cell
+// of the play area one of its cells so mapped (the tiles' bevels included, no blend
+// anywhere), and the etched line under the menu bar whole device rows of its two colours.
+// Text is drawn at the device's scale, not magnified from 1x; a slide shows the moving
+// tile with the same device pixels in every frame.
+// Leaves window-<setting>.png, and the texts as status- and menu-<setting>.png, for a
+// person to look at.
 #include <QColor>
 #include <cmath>
 #include <optional>
@@ -161,7 +163,7 @@ TEST_F(ScaleTest, EachSettingShowsWholeDevicePixelsInAWindowOfItsScale) {
     for (const Setting& setting : Settings()) {
         const double s = setting.scale;
         const std::string at = std::string(" under ") + setting.name;
-        const QImage& window = Show(setting).window;
+        const QImage window = Show(setting).window;
         const QImage scaled = AtDeviceScale(one, s);
         const std::optional<QPoint> sample = FindExactly(window, scaled);
         if (!sample) {
@@ -213,9 +215,10 @@ TEST_F(ScaleTest, EachSettingShowsWholeDevicePixelsInAWindowOfItsScale) {
 }
 
 // The status text and a menu title, rasterised at the device's scale: at 2 (Xft.dpi 192)
-// and at 1.5 (QT_SCREEN_SCALE_FACTORS) each is about s times as tall as at 1, and is no
-// 1x text magnified by nearest neighbour, which would repeat one column and one row of
-// each period of device pixels (2 at 2, 3 at 1.5) at the same place throughout.
+// and at 1.5 (QT_SCREEN_SCALE_FACTORS, alone and as a desktop sets it beside 144 dpi)
+// each is about s times as tall as at 1, and is no 1x text magnified by nearest
+// neighbour, which would repeat one column and one row of each period of device pixels
+// (2 at 2, 3 at 1.5) at the same place throughout.
 TEST_F(ScaleTest, TextIsDrawnAtTheDevicesScaleNotMagnified) {
     struct Texts {
         QImage status;  // "Don't touch!!"
@@ -248,11 +251,10 @@ TEST_F(ScaleTest, TextIsDrawnAtTheDevicesScaleNotMagnified) {
                                                 std::tuple{"menu title", at.menu, one.menu}}) {
             const std::string where = std::string(name) + " under " + c.setting.name;
             ASSERT_FALSE(text.isNull()) << "no " << where;
-            // The ink's height, without the margin.
-            EXPECT_NEAR(text.height() - 2, s * (text1.height() - 2),
-                        0.15 * s * (text1.height() - 2) + 1)
-                << "the " << where << " is " << text.height() - 2 << " device pixels tall, at 1 "
-                << text1.height() - 2;
+            const int height = ReadText(text).box.height();
+            const int height1 = ReadText(text1).box.height();
+            EXPECT_NEAR(height, s * height1, 0.15 * s * height1 + 1)
+                << "the " << where << " is " << height << " device pixels tall, at 1 " << height1;
             EXPECT_FALSE(Magnified(text, c.period)) << "the " << where << " is a 1x text magnified";
             // The check knows a magnified text when it sees one.
             EXPECT_TRUE(Magnified(AtDeviceScale(text1, s), c.period));
