@@ -17,6 +17,8 @@
 // compositor's whole buffer scale, and Round is kept. Wayland is the platform Qt tries
 // first: the -platform option, else QT_QPA_PLATFORM, else a Wayland session
 // (XDG_SESSION_TYPE); a list ("wayland;xcb") counts as Wayland while WAYLAND_DISPLAY
-// names a compositor. A QT_SCALE_FACTOR_ROUNDING_POLICY of the user's own overrides
-// either, as Qt lets it.
+// names a compositor. Where the desktop gives the screens' factors (QT_SCREEN_SCALE_FACTORS,
+// as Plasma and MATE do on X11 beside Xft.dpi), PassThrough too: each factor applies as it
+// is on every Qt release, with the text at the size the Xft.dpi resource asks for. A
+// QT_SCALE_FACTOR_ROUNDING_POLICY of the user's own overrides any of these, as Qt lets it.
 void ChooseScalePolicy(std::string_view platformOption);
