@@ -12,7 +12,7 @@
 //     pixel is a blend, by Qt or by the compositor; and every device pixel of the play
 //     area is a colour of the 100 % sample view;
 //   - at 150 %, on a screen, every frame of a slide shows the moving tile as the same
-//     block of device pixels that it shows at rest (no shimmer).
+//     block of device pixels that it shows at rest (no shimmer), over several slides.
 // A desktop that is not installed here, offers no fractional scale, or a Qt before 6.5
 // (which speaks no wp_fractional_scale_v1) skips with the reason.
 // Leaves screen-<percent>.png (the compositor's screen, or the game's last buffer) and
@@ -161,12 +161,15 @@ QImage LastBuffer(InputChannel& input, const std::string& file) {
     return buffer.convertToFormat(QImage::Format_RGB32);
 }
 
-// A slide at `scale`, seen on the screen frame by frame: the tile beside the empty cell,
-// pressed through the input plugin; every frame taken until the screen stands still must
-// show that tile as the block of device pixels it shows at rest, and one at least on its
-// way. `client` is the client area's top-left on the screen (device pixels).
-void CheckSlide(Desktop& desktop, InputChannel& input, const QImage& before, QPoint client,
-                double scale, const std::string& folder) {
+// Slides at `scale`, seen on the screen frame by frame: the tile beside the empty cell,
+// pressed through the input plugin, slid to the empty cell and back again, kSlides times
+// (a screenshot takes tens of milliseconds, so each slide shows a frame or two of its
+// way, each at its own offset). Every frame taken until the screen stands still must
+// show that tile as the block of device pixels it shows at rest, and some on their way.
+// `client` is the client area's top-left on the screen (device pixels).
+void CheckSlides(Desktop& desktop, InputChannel& input, const QImage& before, QPoint client,
+                 double scale, const std::string& folder) {
+    constexpr int kSlides = 6;
     const GameLayout layout = GameLayout::Client(GameDesign());
     // The cell (column, row) on the screen, in device pixels.
     const auto cellRect = [&](QPoint cell) {
@@ -186,47 +189,54 @@ void CheckSlide(Desktop& desktop, InputChannel& input, const QImage& before, QPo
     const Cells cells = ReadBoard(board, QPoint(0, 0), Picture(1));
     const std::optional<int> blank = BlankOf(cells);
     ASSERT_TRUE(blank) << Format(cells);
-    const QPoint empty(*blank % 4, *blank / 4);
-    const QPoint moved = empty.x() > 0 ? empty - QPoint(1, 0) : empty + QPoint(1, 0);
+    QPoint empty(*blank % 4, *blank / 4);
+    QPoint moved = empty.x() > 0 ? empty - QPoint(1, 0) : empty + QPoint(1, 0);
     const QImage tile = before.copy(cellRect(moved));
     const QRect way = cellRect(moved).united(cellRect(empty));
-    const QImage atRest = before.copy(way);
-    const QPoint centre = layout.Cell(moved.x(), moved.y());
-    ASSERT_TRUE(
-        input.Send("press " + std::to_string(centre.x()) + " " + std::to_string(centre.y())));
-    std::vector<QImage> frames;
-    int same = 0;
-    for (const auto limit = Clock::now() + Scaled(seconds(10));
-         Clock::now() < limit && same < 10;) {
-        const QImage screen = desktop.Screen();
-        if (screen.isNull()) {
-            continue;
-        }
-        const QImage now = screen.copy(way);
-        const QImage& last = frames.empty() ? atRest : frames.back();
-        if (now != last) {
-            frames.push_back(now);
-            same = 0;
-        } else if (!frames.empty()) {
-            ++same;
-        }
-    }
-    ASSERT_FALSE(frames.empty()) << "the press slid nothing";
-    const QPoint from = cellRect(moved).topLeft() - way.topLeft();
-    const QPoint to = cellRect(empty).topLeft() - way.topLeft();
+    QImage atRest = before.copy(way);
+    int seen = 0;
     int onItsWay = 0;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const std::optional<QPoint> at = FindExactly(frames[i], tile);
-        if (!at) {
-            Keep(frames[i], folder, "slide-" + std::to_string(i) + ".png");
+    for (int slide = 0; slide < kSlides; ++slide) {
+        const QPoint centre = layout.Cell(moved.x(), moved.y());
+        ASSERT_TRUE(
+            input.Send("press " + std::to_string(centre.x()) + " " + std::to_string(centre.y())));
+        std::vector<QImage> frames;
+        int same = 0;
+        for (const auto limit = Clock::now() + Scaled(seconds(10));
+             Clock::now() < limit && same < 10;) {
+            const QImage screen = desktop.Screen();
+            if (screen.isNull()) {
+                continue;
+            }
+            const QImage now = screen.copy(way);
+            if (now != (frames.empty() ? atRest : frames.back())) {
+                frames.push_back(now);
+                same = 0;
+            } else if (!frames.empty()) {
+                ++same;
+            }
         }
-        EXPECT_TRUE(at) << "frame " << i << " of the slide shows the tile in other device pixels";
-        onItsWay += at && *at != from && *at != to;
+        ASSERT_FALSE(frames.empty()) << "press " << slide + 1 << " slid nothing";
+        const QPoint from = cellRect(moved).topLeft() - way.topLeft();
+        const QPoint to = cellRect(empty).topLeft() - way.topLeft();
+        for (const QImage& frame : frames) {
+            const std::optional<QPoint> at = FindExactly(frame, tile);
+            ++seen;
+            if (!at) {
+                Keep(frame, folder, "slide-frame-" + std::to_string(seen) + ".png");
+            }
+            EXPECT_TRUE(at) << "frame " << seen
+                            << " of the slides shows the tile in other device pixels";
+            onItsWay += at && *at != from && *at != to;
+        }
+        EXPECT_EQ(FindExactly(frames.back(), tile), to)
+            << "slide " << slide + 1 << " did not end in the empty cell";
+        atRest = frames.back();
+        std::swap(moved, empty);
     }
-    EXPECT_EQ(FindExactly(frames.back(), tile), to) << "the tile did not end in the empty cell";
-    std::cout << "[ SLIDE ] " << frames.size() << " frames seen, " << onItsWay
+    std::cout << "[ SLIDE ] " << seen << " frames seen in " << kSlides << " slides, " << onItsWay
               << " with the tile on its way\n";
-    EXPECT_GE(onItsWay, 1) << "no frame of the slide was seen between the two cells";
+    EXPECT_GE(onItsWay, 1) << "no frame of the slides was seen between the two cells";
 }
 
 class WaylandScaleTest : public testing::TestWithParam<Case> {};
@@ -335,7 +345,7 @@ TEST_P(WaylandScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
                   "")
             << at << " the play area shows colours that the pictures do not hold";
         if (percent == 150 && shows) {
-            CheckSlide(*desktop, input, screen, origin, scale, folder);
+            CheckSlides(*desktop, input, screen, origin, scale, folder);
         }
         EXPECT_EQ(BufferProblems(game.Stderr(), scale), "") << at;
         EXPECT_EQ(Complaints(game.Stderr()), "") << "Qt complained" << at;
