@@ -440,7 +440,8 @@ class GnomeDesktop : public WaylandDesktop {
         // (a pointer in the corner would open the overview), no animations (a screen
         // stands still at once), no screen lock or blanking, no notification banners
         // over the windows (a session as root gets one), no welcome tour, and fractional
-        // scales offered.
+        // scales offered (mutter's own default offers whole ones only; Debian 13's
+        // mutter-common turns this on itself).
         const std::vector<std::vector<std::string>> settings = {
             {"org.gnome.desktop.interface", "enable-hot-corners", "false"},
             {"org.gnome.desktop.interface", "enable-animations", "false"},
