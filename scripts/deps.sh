@@ -39,7 +39,7 @@ test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev libglib2.0
                qt6-gtk-platformtheme)
 # The desktops' own compositors and window managers, run headless by the desktop tests
 # (e2e_desktop), with the tools that drive them: GNOME's shell with gsettings and dconf on
-# its private bus, kwin, sway with grim and wtype (e2e_sway_scale too), xfwm4;
+# its private bus, kwin, sway with grim and wtype (e2e_wayland_scale too), xfwm4;
 # wayland-info for the protocols a compositor offers; GIO for the harness's D-Bus client;
 # and two other sliding puzzles, whose start-up and memory the tests report beside the
 # game's. Installed where the release has them: a desktop that is missing is skipped by

@@ -440,7 +440,8 @@ class GnomeDesktop : public WaylandDesktop {
         // (a pointer in the corner would open the overview), no animations (a screen
         // stands still at once), no screen lock or blanking, no notification banners
         // over the windows (a session as root gets one), no welcome tour, and fractional
-        // scales offered.
+        // scales offered (mutter's own default offers whole ones only; Debian 13's
+        // mutter-common turns this on itself).
         const std::vector<std::vector<std::string>> settings = {
             {"org.gnome.desktop.interface", "enable-hot-corners", "false"},
             {"org.gnome.desktop.interface", "enable-animations", "false"},
@@ -691,6 +692,11 @@ class PlasmaDesktop : public WaylandDesktop {
         }
         version_ = VersionOf({kwin, "--version"}, FolderEnvironment());
         bus_ = StartBus(folder_ + "/bus", FolderEnvironment(), logs_ + "/session-bus.log");
+        // KWin 6 takes an output's scale from its output configuration, which it makes for
+        // an output it has not seen before with the scale it chooses from the output's
+        // physical size, 1 for the virtual output (which has none): --scale alone is
+        // overridden there. The configuration written first, with the scale asked for.
+        WriteOutputConfiguration();
         const std::string socket = "varrowin-kwin";
         ProcessOptions run;
         run.argv = {kwin,
@@ -728,6 +734,28 @@ class PlasmaDesktop : public WaylandDesktop {
             throw std::runtime_error("kwin_wayland did not come onto its bus: " +
                                      ReadFile(logs_ + "/kwin.err"));
         }
+    }
+
+    // kwinoutputconfig.json, as KWin 6 writes it for its virtual output, at the scale of
+    // the options (KWin 5 reads no such file).
+    void WriteOutputConfiguration() const {
+        const QJsonObject output{{"connectorName", "Virtual-0"},
+                                 {"mode", QJsonObject{{"width", options_.screen.width()},
+                                                      {"height", options_.screen.height()},
+                                                      {"refreshRate", 60000}}},
+                                 {"scale", options_.scale},
+                                 {"transform", "Normal"}};
+        const QJsonObject place{{"enabled", true},
+                                {"outputIndex", 0},
+                                {"position", QJsonObject{{"x", 0}, {"y", 0}}},
+                                {"priority", 0}};
+        const QJsonArray configuration{
+            QJsonObject{{"name", "outputs"}, {"data", QJsonArray{output}}},
+            QJsonObject{{"name", "setups"},
+                        {"data", QJsonArray{QJsonObject{{"lidClosed", false},
+                                                        {"outputs", QJsonArray{place}}}}}}};
+        std::ofstream(folder_ + "/config/kwinoutputconfig.json")
+            << QJsonDocument(configuration).toJson().toStdString();
     }
 
     std::unique_ptr<BusClient> client_;

@@ -14,8 +14,10 @@
 //                    not Plasma (kwin's screenshot interface is not loaded headless)
 //   keys, pointer    GNOME (org.gnome.Mutter.RemoteDesktop), sway (wtype, its seat's
 //                    cursor), Xfce (XTEST); on Plasma, the input plugin in the program
-//   scale at run time  GNOME (DisplayConfig), sway (swaymsg output scale); Plasma and
-//                    Xfce at the start only (kwin --scale; Xft.dpi)
+//   scale at run time  GNOME (DisplayConfig; fractional scales through mutter's
+//                    scale-monitor-framebuffer), sway (swaymsg output scale); Plasma and
+//                    Xfce at the start only (kwin --scale and, for KWin 6, its output
+//                    configuration file; Xft.dpi)
 //   colour scheme    GNOME (org.gnome.desktop.interface color-scheme, through gsettings
 //                    on the private bus); Plasma where plasma-apply-colorscheme is
 //                    installed (it writes kdeglobals, which Plasma's platform theme reads

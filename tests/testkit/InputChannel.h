@@ -2,8 +2,8 @@
 // Wayland compositor), through the input plugin loaded into the program
 // (tests/e2e/input_plugin/): the test's end of the channel, commands appended to a file,
 // each confirmed in <file>.done once carried out. The commands: menu <text>, item <text>,
-// action <text>, button <text>, key <name>, press <x> <y> (see
-// input_plugin/InputPlugin.cpp).
+// action <text>, button <text>, key <name>, press <x> <y>, and buffer <file>, which writes
+// the window's last buffer to a file (see input_plugin/InputPlugin.cpp).
 #pragma once
 
 #include <chrono>

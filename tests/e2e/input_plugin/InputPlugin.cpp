@@ -11,12 +11,18 @@
 //   key <name>      a key press and release in the active window (Left, Right, Up, Down)
 //   press <X> <Y>   a click at (X, Y) of the client area of the visible main window (a
 //                   compositor without a seat gives no window the keyboard)
+//   buffer <file>   not input: writes the visible main window's backing store, the
+//                   pixels it last handed the window system, in device pixels, to <file>
+//                   (a PNG, renamed into place once whole), for a compositor that shows
+//                   no screen
 // Each command carried out is appended as "done <command>" to <file>.done. The test's end
 // of the file is the harness's InputChannel.
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QFile>
 #include <QGenericPlugin>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -77,6 +83,21 @@ std::function<void()> Find(const QString& line) {
                 QWidget* client = main->centralWidget();
                 const QPoint at(text.section(' ', 0, 0).toInt(), text.section(' ', 1, 1).toInt());
                 return [client, at] { Click(client, at); };
+            }
+        } else if (verb == "buffer") {
+            auto* main = qobject_cast<QMainWindow*>(top);
+            // Between frames the backing store's paint device is the buffer of the last
+            // one, whole (Qt copies what it keeps into each new buffer).
+            QBackingStore* store = main != nullptr ? main->backingStore() : nullptr;
+            auto* image = store != nullptr ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+            if (image != nullptr && !image->isNull()) {
+                const QImage frame = image->copy();
+                return [frame, text] {
+                    const QString part = text + ".part";
+                    if (frame.save(part, "PNG")) {
+                        QFile::rename(part, text);
+                    }
+                };
             }
         } else if (verb == "button") {
             for (QPushButton* b : top->findChildren<QPushButton*>()) {
