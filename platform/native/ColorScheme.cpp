@@ -1,6 +1,7 @@
 // platform/native: the colour scheme from Qt or from the settings portal.
 #include "platform/native/ColorScheme.h"
 
+#include <qpa/qplatformwindow.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -13,7 +14,6 @@
 #include <QVariant>
 #include <QWindow>
 #include <QtGlobal>
-#include <qpa/qplatformwindow.h>
 #include <utility>
 
 namespace {
@@ -98,9 +98,8 @@ class SchemeWatcher : public QObject {
             QDBusConnection::sessionBus().connect(
                 QStringLiteral("org.freedesktop.portal.Desktop"),
                 QStringLiteral("/org/freedesktop/portal/desktop"),
-                QStringLiteral("org.freedesktop.portal.Settings"),
-                QStringLiteral("SettingChanged"), this,
-                SLOT(SettingChanged(QString, QString, QDBusVariant)));
+                QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"),
+                this, SLOT(SettingChanged(QString, QString, QDBusVariant)));
         }
     }
 

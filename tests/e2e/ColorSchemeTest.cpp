@@ -15,6 +15,7 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -222,8 +223,9 @@ TEST_P(ColorSchemeTest, TheWindowFollowsWithRaisedBevelsAndLegibleText) {
     Keep(aboutShot, folder, std::string(scheme.name) + "-about.png");
     ExpectAbout(aboutShot, scheme.dark, scheme.name);
     session.X().Key("Return");  // OK, which has the focus
-    EXPECT_TRUE(PollUntil(seconds(5), [&] { return session.X().WindowsNamed(kAboutTitle).empty(); }))
-        << "About did not close";
+    EXPECT_TRUE(PollUntil(seconds(5), [&] {
+        return session.X().WindowsNamed(kAboutTitle).empty();
+    })) << "About did not close";
     session.X().Close(g.Window());
     EXPECT_EQ(g.ExitWithin(), 0);
 }
@@ -315,6 +317,98 @@ TEST(ColorSchemeChangeTest, TheWindowsTurnDarkAndBackToTheirLightPixels) {
     CloseSettings(g);
     x.Close(g.Window());
     EXPECT_EQ(g.ExitWithin(), 0);
+}
+
+// On Wayland, where the compositor draws no decoration (weston here, as GNOME's mutter),
+// Qt draws the title bar itself from the application's palette: light at start, dark
+// with the window once the desktop turns dark, and back to exactly the light screen.
+TEST(ColorSchemeChangeTest, QtsOwnTitleBarTurnsWithTheWindow) {
+    const std::string folder = TestFolder();
+    WestonOptions westonOptions;
+    westonOptions.logFolder = folder;
+    WestonSession weston(westonOptions);
+    SessionBus bus(weston.ProgramEnvironment(), folder + "/bus.log");
+    const std::unique_ptr<Process> portal = StartPortal(bus, folder, 2, false);
+    ProcessOptions run;
+    run.argv = {VARROWIN_PROGRAM};
+    run.environment = weston.ProgramEnvironment();
+    for (const auto& change : bus.ClientEnvironment()) {
+        run.environment.push_back(change);
+    }
+    // The bus's client has a runtime folder of its own: weston's socket by its path.
+    run.environment.emplace_back("WAYLAND_DISPLAY",
+                                 weston.RuntimeFolder() + "/" + weston.SocketName());
+    run.stderrFile = folder + "/stderr.txt";
+    Process game(run);
+
+    // The title bar's colour: the commonest of a row 8 pixels below the decoration's top
+    // (where, up from the window's client area, the screen's background starts); the
+    // window's face; and the window below its title bar, which is 30 pixels high (Qt's
+    // own decoration's).
+    struct Seen {
+        QRgb title;
+        QRgb face;
+        QImage window;
+    };
+    const GameLayout layout = GameLayout::Client(GameDesign());
+    const QImage picture = Picture(1);
+    const auto see = [&](const QImage& screen) -> std::optional<Seen> {
+        const std::optional<QPoint> sample = FindSample(screen, picture, 4);
+        if (!sample) {
+            return std::nullopt;
+        }
+        const QPoint client = *sample - layout.sample.topLeft();
+        const QRgb background = screen.pixel(1, 1);
+        const int x = client.x() + layout.client.width() - 20;
+        int top = client.y() - 1;
+        while (top > 0 && screen.pixel(x, top - 1) != background) {
+            --top;
+        }
+        std::map<QRgb, int> row;
+        for (int at = client.x(); at < client.x() + layout.client.width(); ++at) {
+            ++row[screen.pixel(at, top + 8)];
+        }
+        const auto title = std::max_element(row.begin(), row.end(),
+                                            [](auto a, auto b) { return a.second < b.second; });
+        const QRect below(client.x(), top + 30, layout.client.width(),
+                          client.y() + layout.client.height() - top - 30);
+        return Seen{title->first, screen.pixel(client + layout.area.topLeft() + QPoint(-4, 10)),
+                    screen.copy(below)};
+    };
+    std::optional<Seen> light;
+    std::optional<QImage> screen;
+    ASSERT_TRUE(PollUntil(seconds(20), [&] {
+        screen = weston.WaitStill();
+        light = screen ? see(*screen) : std::nullopt;
+        return light.has_value();
+    })) << "the game did not show";
+    Keep(*screen, folder, "wayland-light.png");
+    EXPECT_FALSE(Dark(light->title)) << "light: the title bar is " << Name(light->title);
+    EXPECT_FALSE(Dark(light->face)) << "light: the window is " << Name(light->face);
+
+    std::optional<Seen> now;
+    portal->Signal(SIGUSR1);
+    EXPECT_TRUE(PollUntil(seconds(10),
+                          [&] {
+                              screen = weston.WaitStill();
+                              now = screen ? see(*screen) : std::nullopt;
+                              return now && Dark(now->title) && Dark(now->face);
+                          }))
+        << "the title bar and the window did not both turn dark: "
+        << (now ? Name(now->title) + ", " + Name(now->face) : "no window");
+    Keep(screen.value_or(QImage()), folder, "wayland-dark.png");
+
+    // Light again: the window exactly as it was, under a light title bar (whose title
+    // Qt lays out anew as it makes the decoration again, a pixel apart).
+    portal->Signal(SIGUSR2);
+    EXPECT_TRUE(PollUntil(seconds(10), [&] {
+        screen = weston.WaitStill();
+        now = screen ? see(*screen) : std::nullopt;
+        return now && now->window == light->window && !Dark(now->title);
+    })) << "the window did not come back to its light pixels";
+    Keep(screen.value_or(QImage()), folder, "wayland-light-again.png");
+    game.Signal(SIGTERM);
+    EXPECT_TRUE(game.ExitWithin(seconds(5))) << "the game did not end";
 }
 
 }  // namespace

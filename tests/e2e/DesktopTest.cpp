@@ -17,6 +17,7 @@
 #include <cctype>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -534,8 +535,67 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
     } else {
         std::cout << "[ SCALE ] " << NameOf(c.kind) << ": no change of scale while it runs\n";
     }
+    // Light, then dark: the title bar with the window, never a dark one over a light
+    // window nor a light one over a dark window. Where the desktop shows its screen and the
+    // game draws its own title bar (GNOME's shell): the commonest colour of a row of the
+    // title bar (a few pixels above the window's menu bar) and the window's face, both
+    // light at start, and both dark once the scheme is where Qt reads GNOME's scheme (from
+    // 6.5 on). Qt 6.4 cannot, and the game reads it from a settings portal, which no one
+    // runs here: both stay light.
+    const auto titleAndFace = [&](const QImage& screen) -> std::optional<std::pair<QRgb, QRgb>> {
+        const std::optional<QPoint> sample = FindSample(screen, picture, kTolerance);
+        if (!sample) {
+            return std::nullopt;
+        }
+        const QPoint window = *sample - layout.sample.topLeft() - QPoint(0, layout.menuHeight);
+        std::map<QRgb, int> row;
+        for (int x = window.x(); x < window.x() + layout.Window().width(); ++x) {
+            ++row[screen.pixel(x, window.y() - 6)];
+        }
+        const auto title = std::max_element(row.begin(), row.end(),
+                                            [](auto a, auto b) { return a.second < b.second; });
+        const QPoint face =
+            *sample - layout.sample.topLeft() + layout.area.topLeft() + QPoint(-4, 10);
+        return std::pair{title->first, screen.pixel(face)};
+    };
+    const auto dark = [](QRgb rgb) { return QColor(rgb).lightness() < 128; };
+    const auto describe = [](const std::optional<std::pair<QRgb, QRgb>>& colours) {
+        return colours ? "title bar " + QColor(colours->first).name().toStdString() + ", window " +
+                             QColor(colours->second).name().toStdString()
+                       : std::string("no game window on the screen");
+    };
+    const bool drawsTitle = c.kind == DesktopKind::Gnome && shows;
+    if (drawsTitle) {
+        const std::optional<QImage> light = desktop->WaitStill();
+        ASSERT_TRUE(light);
+        const auto colours = titleAndFace(*light);
+        std::cout << "[ SCHEME ] " << NameOf(c.kind) << ", light: " << describe(colours) << "\n";
+        ASSERT_TRUE(colours);
+        EXPECT_FALSE(dark(colours->first)) << "a dark title bar in light";
+        EXPECT_FALSE(dark(colours->second)) << "a dark window in light";
+    }
     if (!desktop->SetColorScheme(ColorScheme::Dark)) {
         std::cout << "[ SCHEME ] " << NameOf(c.kind) << ": no colour scheme to set here\n";
+    } else if (drawsTitle) {
+        constexpr bool qtReadsScheme = QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
+        std::optional<std::pair<QRgb, QRgb>> colours;
+        QImage screen;
+        const bool both = PollUntil(Scaled(seconds(qtReadsScheme ? 10 : 0)), [&] {
+            screen = desktop->WaitStill().value_or(QImage());
+            colours = titleAndFace(screen);
+            return colours && dark(colours->first) && dark(colours->second);
+        });
+        Keep(screen, folder, "dark.png");
+        std::cout << "[ SCHEME ] " << NameOf(c.kind) << ", dark: " << describe(colours) << "\n";
+        ASSERT_TRUE(colours);
+        if (qtReadsScheme) {
+            EXPECT_TRUE(both) << "the title bar and the window did not both turn dark";
+        } else {
+            EXPECT_EQ(dark(colours->first), dark(colours->second))
+                << "the title bar and the window differ";
+        }
+    } else {
+        notChecked.Add(NameOf(c.kind) + ": the title bar and the window in dark, on the screen");
     }
 
     // Drawn with the CPU alone, after all it showed: no part of a GPU stack. The
