@@ -94,23 +94,26 @@ class SchemeWatcher : public QObject {
                 [this] { changed_(DesktopPrefersDark()); });
 #endif
         if (SessionBusReachable()) {
-            // By the portal's well-known name, so that a portal started later is heard too.
+            // From any sender: a portal started after the program is heard too.
             QDBusConnection::sessionBus().connect(
-                QStringLiteral("org.freedesktop.portal.Desktop"),
-                QStringLiteral("/org/freedesktop/portal/desktop"),
+                QString(), QStringLiteral("/org/freedesktop/portal/desktop"),
                 QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"),
-                this, SLOT(SettingChanged(QString, QString, QDBusVariant)));
+                this, SLOT(SettingChanged(QDBusMessage)));
         }
     }
 
   private Q_SLOTS:
-    void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
-        if (group != QLatin1String("org.freedesktop.appearance") ||
-            key != QLatin1String("color-scheme") || QtPrefersDark() >= 0) {
+    // (s group, s key, v value). Taken as a message: a slot with a QDBusVariant
+    // parameter connects only once Qt has met one on the bus.
+    void SettingChanged(const QDBusMessage& message) {
+        const QList<QVariant> arguments = message.arguments();
+        if (arguments.size() != 3 ||
+            arguments[0].toString() != QLatin1String("org.freedesktop.appearance") ||
+            arguments[1].toString() != QLatin1String("color-scheme") || QtPrefersDark() >= 0) {
             return;  // another setting, or one that Qt reads and tells of itself
         }
         bool ok = false;
-        const uint scheme = Unwrapped(value.variant()).toUInt(&ok);
+        const uint scheme = Unwrapped(arguments[2]).toUInt(&ok);
         if (ok) {
             changed_(scheme == 1);
         }

@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Schemes, ColorSchemeTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The desktop's scheme changes while the game runs, with About open over it: light,
-// dark, light. Dark, the game window (its tiles' bevels drawn anew), About and the
+// dark, light, from a portal started after the game. Dark, the game window (its tiles' bevels drawn anew), About and the
 // drop-down are dark; light again, each is exactly as it was before.
 TEST(ColorSchemeChangeTest, TheWindowsTurnDarkAndBackToTheirLightPixels) {
     const std::string folder = TestFolder();
@@ -246,10 +246,12 @@ TEST(ColorSchemeChangeTest, TheWindowsTurnDarkAndBackToTheirLightPixels) {
     options.screen = {400, 500};
     XSession session(options);
     SessionBus bus(session.ProgramEnvironment(), folder + "/bus.log");
-    const std::unique_ptr<Process> portal = StartPortal(bus, folder, 2, false);
     GameOptions game = GameIn(folder);
     game.environment = bus.ClientEnvironment();
     Game g(session, game);
+    // The portal comes after the game, as one started on demand does: the game hears it
+    // all the same. (The test on weston starts it first.)
+    const std::unique_ptr<Process> portal = StartPortal(bus, folder, 2, false);
     XDisplay& x = session.X();
     const GameLayout& layout = g.Layout();
     const auto gameFace = [&](const QImage& shot) {

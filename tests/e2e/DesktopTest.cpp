@@ -15,6 +15,8 @@
 #include <QColor>
 #include <algorithm>
 #include <cctype>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -539,9 +541,9 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
     // window nor a light one over a dark window. Where the desktop shows its screen and the
     // game draws its own title bar (GNOME's shell): the commonest colour of a row of the
     // title bar (a few pixels above the window's menu bar) and the window's face, both
-    // light at start, and both dark once the scheme is where Qt reads GNOME's scheme (from
-    // 6.5 on). Qt 6.4 cannot, and the game reads it from a settings portal, which no one
-    // runs here: both stay light.
+    // light at start and both dark once the scheme is. GNOME's settings portal, which
+    // tells programs of the scheme, is not installed here: a portal of the test's own
+    // (fixtures/settings_portal.py), started now, tells of the change as GNOME's does.
     const auto titleAndFace = [&](const QImage& screen) -> std::optional<std::pair<QRgb, QRgb>> {
         const std::optional<QPoint> sample = FindSample(screen, picture, kTolerance);
         if (!sample) {
@@ -565,7 +567,16 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
                        : std::string("no game window on the screen");
     };
     const bool drawsTitle = c.kind == DesktopKind::Gnome && shows;
+    std::unique_ptr<Process> portal;
     if (drawsTitle) {
+        ProcessOptions run;
+        const std::string ready = folder + "/portal-ready";
+        run.argv = {"/usr/bin/python3", VARROWIN_E2E_FIXTURES "/settings_portal.py", "2", ready};
+        run.environment = desktop->ProgramEnvironment();
+        run.stderrFile = folder + "/portal.log";
+        portal = std::make_unique<Process>(run);
+        ASSERT_TRUE(PollUntil(Scaled(seconds(10)), [&] { return std::filesystem::exists(ready); }))
+            << "the settings portal did not start: " << portal->Stderr();
         const std::optional<QImage> light = desktop->WaitStill();
         ASSERT_TRUE(light);
         const auto colours = titleAndFace(*light);
@@ -577,23 +588,17 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
     if (!desktop->SetColorScheme(ColorScheme::Dark)) {
         std::cout << "[ SCHEME ] " << NameOf(c.kind) << ": no colour scheme to set here\n";
     } else if (drawsTitle) {
-        constexpr bool qtReadsScheme = QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
+        portal->Signal(SIGUSR1);  // prefer dark, and SettingChanged
         std::optional<std::pair<QRgb, QRgb>> colours;
         QImage screen;
-        const bool both = PollUntil(Scaled(seconds(qtReadsScheme ? 10 : 0)), [&] {
+        const bool both = PollUntil(Scaled(seconds(10)), [&] {
             screen = desktop->WaitStill().value_or(QImage());
             colours = titleAndFace(screen);
             return colours && dark(colours->first) && dark(colours->second);
         });
         Keep(screen, folder, "dark.png");
         std::cout << "[ SCHEME ] " << NameOf(c.kind) << ", dark: " << describe(colours) << "\n";
-        ASSERT_TRUE(colours);
-        if (qtReadsScheme) {
-            EXPECT_TRUE(both) << "the title bar and the window did not both turn dark";
-        } else {
-            EXPECT_EQ(dark(colours->first), dark(colours->second))
-                << "the title bar and the window differ";
-        }
+        EXPECT_TRUE(both) << "the title bar and the window did not both turn dark";
     } else {
         notChecked.Add(NameOf(c.kind) + ": the title bar and the window in dark, on the screen");
     }
