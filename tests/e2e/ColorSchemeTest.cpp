@@ -238,8 +238,9 @@ INSTANTIATE_TEST_SUITE_P(Schemes, ColorSchemeTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The desktop's scheme changes while the game runs, with About open over it: light,
-// dark, light, from a portal started after the game. Dark, the game window (its tiles' bevels drawn anew), About and the
-// drop-down are dark; light again, each is exactly as it was before.
+// dark, light, from a portal started after the game. Dark, the game window (its tiles'
+// bevels drawn anew), About and the drop-down are dark; light again, each is exactly as
+// it was before.
 TEST(ColorSchemeChangeTest, TheWindowsTurnDarkAndBackToTheirLightPixels) {
     const std::string folder = TestFolder();
     XSessionOptions options;
