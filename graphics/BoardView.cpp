@@ -16,9 +16,10 @@ void ClearView(const Scene& scene, const Surface& view) {
     view.Canvas->CopyRect(all, scene.BackBmp->Canvas(), all);
 }
 
-// Every cell but the blank one, in reading order, each followed by a Refresh; then one
-// more Refresh.
-void DrawTiles(const Scene& scene, const Surface& view, const core::Grid& grid) {
+// Every cell but the blank one, in reading order, each followed by a Refresh when
+// `eachCell`; then one more Refresh.
+void DrawTiles(const Scene& scene, const Surface& view, const core::Grid& grid,
+               bool eachCell = true) {
     for (int row = 1; row <= 4; ++row) {
         for (int column = 1; column <= 4; ++column) {
             const int v = grid[column][row];
@@ -26,7 +27,9 @@ void DrawTiles(const Scene& scene, const Surface& view, const core::Grid& grid) 
                 assert(v >= 1 && v <= 15);
                 view.Canvas->Draw((column - 1) * TileSize, (row - 1) * TileSize,
                                   (*scene.TileBmp)[v].get());
-                view.Present();
+                if (eachCell) {
+                    view.Present();
+                }
             }
         }
     }
@@ -43,6 +46,17 @@ void DrawAll(const Scene& scene, int pictureNo, const core::Grid& board,
     DrawTiles(scene, scene.Area, board);
     ClearView(scene, scene.Sample);
     DrawTiles(scene, scene.Sample, sampleBoard);
+}
+
+void Recolour(const Scene& scene, const core::Grid& board, const core::Grid& sampleBoard,
+              bool pictureShown) {
+    CutTiles(scene);
+    if (!pictureShown) {
+        ClearView(scene, scene.Area);
+        DrawTiles(scene, scene.Area, board, false);
+    }
+    ClearView(scene, scene.Sample);
+    DrawTiles(scene, scene.Sample, sampleBoard, false);
 }
 
 void ShowPicture(const Scene& scene) {

@@ -14,6 +14,14 @@ namespace graphics {
 void DrawAll(const Scene& scene, int pictureNo, const core::Grid& board,
              const core::Grid& sampleBoard);
 
+// The tiles cut again from PictureBmp (the picture in play, loaded already) in the
+// system colours of this moment, as after a change of the desktop's colours; then the
+// play area (unless it shows the whole picture, `pictureShown`, which has no bevels) and
+// the sample view drawn again from `board` and `sampleBoard` as DrawAll draws them, each
+// with one Refresh at its end.
+void Recolour(const Scene& scene, const core::Grid& board, const core::Grid& sampleBoard,
+              bool pictureShown);
+
 // CopyRect of PictureBmp over the whole play area; no refresh.
 void ShowPicture(const Scene& scene);
 

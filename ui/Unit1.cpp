@@ -118,6 +118,16 @@ void TForm1::FormCreate(TObject*) {
     InitSample();
     DrawAll();
     LockIfComplete(false);  // a dealt solved board: no text
+    SetOnSysColorChange([this](TObject* sender) { FormSysColorChange(sender); });
+}
+
+// The tiles' bevels are drawn in the system colours when the tiles are cut: new colours
+// (the desktop turned dark or light) cut them again, and the boards show them at once.
+void TForm1::FormSysColorChange(TObject*) {
+    if (TileBmp[1] == nullptr || PictureBmp == nullptr) {
+        return;  // no tiles: closed
+    }
+    graphics::Recolour(Scene(), Board, SampleBoard, PictureShown);
 }
 
 void TForm1::InitView() {

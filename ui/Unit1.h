@@ -74,6 +74,8 @@ class TForm1 : public TForm {
     void Image41Click(TObject* Sender);
     void Image51Click(TObject* Sender);
     void About1Click(TObject* Sender);
+    // Bound at start: the system colours changed while the game runs.
+    void FormSysColorChange(TObject* Sender);
 
     explicit TForm1(TComponent* Owner);
     ~TForm1() override;

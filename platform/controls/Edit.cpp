@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 #include "platform/controls/Caret.h"
@@ -29,6 +30,8 @@ class LineEdit : public QLineEdit {
         setText(text);
         setCursorPosition(0);
     }
+    // Runs each time the widget's palette changes, as when the application's does.
+    std::function<void()> paletteChanged;
 
   protected:
     bool event(QEvent* event) override {
@@ -41,6 +44,9 @@ class LineEdit : public QLineEdit {
             QCoreApplication::sendEvent(this, &fontChange);  // the widget's font, at last
             SetText(std::exchange(heldText_, QString()));
         }
+        if (event->type() == QEvent::PaletteChange && paletteChanged) {
+            paletteChanged();
+        }
         return QLineEdit::event(event);
     }
 
@@ -52,6 +58,13 @@ class LineEdit : public QLineEdit {
 
 TEdit::TEdit(TComponent* Owner) : TControl(Owner), edit_(new LineEdit) {
     StillCaretWhenUnseen(edit_);
+    // A system colour is the palette's at each moment: a new application palette
+    // brings the colour it now stands for.
+    static_cast<LineEdit*>(edit_)->paletteChanged = [this] {
+        if (edit_->testAttribute(Qt::WA_SetPalette)) {
+            SetColor(color_);
+        }
+    };
     SetWidget(edit_);
     SetTabStop(true);
 }
@@ -80,10 +93,13 @@ void TEdit::SetReadOnly(bool readOnly) {
 void TEdit::SetColor(TColor color) {
     color_ = color;
     const auto rgb = static_cast<std::uint32_t>(ColorToRGB(color));
+    const QColor base(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                      static_cast<int>((rgb >> 16) & 0xFF));
     QPalette pal = edit_->palette();
-    pal.setColor(QPalette::Base,
-                 QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                        static_cast<int>((rgb >> 16) & 0xFF)));
+    if (edit_->testAttribute(Qt::WA_SetPalette) && pal.color(QPalette::Base) == base) {
+        return;  // as it is (and no new change of the palette to answer)
+    }
+    pal.setColor(QPalette::Base, base);
     edit_->setPalette(pal);
 }
 

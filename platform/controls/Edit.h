@@ -17,7 +17,8 @@ class TEdit : public TControl {
     void SetBorderStyle(TBorderStyle style);
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
-    // The background; clWindow unless set.
+    // The background; clWindow unless set. A system colour follows the palette: its
+    // colour now, and again each time the palette changes.
     TColor Color() const { return color_; }
     void SetColor(TColor color);
     bool SetProperty(const std::string& name, const DesignValue& value) override;

@@ -99,6 +99,8 @@ class FormWindow : public QMainWindow {
         QMainWindow::changeEvent(event);
         if (event->type() == QEvent::WindowStateChange) {
             form_->WindowStateChanged();
+        } else if (event->type() == QEvent::PaletteChange) {
+            form_->SysColorsChanged();
         }
     }
 
@@ -374,6 +376,12 @@ TControl* TForm::ActiveControl() const {
         }
     }
     return nullptr;
+}
+
+void TForm::SysColorsChanged() {
+    if (onSysColorChange_) {
+        CallHandler([&] { onSysColorChange_(this); });
+    }
 }
 
 void TForm::DoCreate() {

@@ -1,6 +1,6 @@
 // platform: forms, the windows of the program. A form has a caption, a frame, a menu
 // bar, a client area holding its controls, a font its controls follow, and the
-// events OnCreate, OnClose and OnKeyDown.
+// events OnCreate, OnClose and OnKeyDown, and OnSysColorChange.
 #pragma once
 
 #include <functional>
@@ -68,6 +68,11 @@ class TForm : public TControlContainer {
     TControl* ActiveControl() const;
 
     void SetOnCreate(TNotifyEvent e) { onCreate_ = std::move(e); }
+    // Runs when the system colours change while the form exists (the application's
+    // palette, as when the desktop's colour scheme changes): what the form has drawn from
+    // them into bitmaps of its own is to be drawn again. Its controls follow by
+    // themselves.
+    void SetOnSysColorChange(TNotifyEvent e) { onSysColorChange_ = std::move(e); }
 
     bool SetProperty(const std::string& name, const DesignValue& value) override;
     bool SetEvent(const std::string& name, const TEventHandler& handler) override;
@@ -89,6 +94,7 @@ class TForm : public TControlContainer {
     void PlaceWindow();
     void WindowStateChanged();
     void CloseRequested(bool& accept);
+    void SysColorsChanged();
     bool KeyDown(WORD& key, TShiftState shift);
 
     std::unique_ptr<FormWindow> window_;
@@ -106,6 +112,7 @@ class TForm : public TControlContainer {
     QEventLoop* modalLoop_ = nullptr;
     int modalResult_ = mrNone;
     TNotifyEvent onCreate_;
+    TNotifyEvent onSysColorChange_;
     TCloseEvent onClose_;
     TKeyEvent onKeyDown_;
 };

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <cassert>
+#include <optional>
 
 #include "platform/drawing/Color.h"
 #include "platform/native/ColorScheme.h"
@@ -64,6 +65,34 @@ QPalette DarkPalette() {
     return p;
 }
 
+// The palette the application had before it took the dark one; empty while it has not.
+std::optional<QPalette>& LightPalette() {
+    static std::optional<QPalette> light;
+    return light;
+}
+
+// The dark palette for a desktop that prefers dark, unless the palette is dark already;
+// back to exactly the palette it had before, once the desktop no longer does.
+void TakeScheme(bool dark) {
+    std::optional<QPalette>& light = LightPalette();
+    if (dark == light.has_value()) {
+        return;
+    }
+    if (dark) {
+        const QPalette current = QGuiApplication::palette();
+        if (current.color(QPalette::Window).lightness() < 128) {
+            return;  // the desktop's own dark palette
+        }
+        light = current;
+        QApplication::setPalette(DarkPalette());
+    } else {
+        QApplication::setPalette(*light);
+        light.reset();
+    }
+    // The decorations that Qt draws itself read the palette only when they are made.
+    RenewWindowDecorations();
+}
+
 }  // namespace
 
 void UsePaletteForSystemColors() {
@@ -71,11 +100,6 @@ void UsePaletteForSystemColors() {
 }
 
 void FollowDesktopColourScheme() {
-    if (!DesktopPrefersDark()) {
-        return;
-    }
-    if (QGuiApplication::palette().color(QPalette::Window).lightness() < 128) {
-        return;  // the desktop's own dark palette
-    }
-    QApplication::setPalette(DarkPalette());
+    TakeScheme(DesktopPrefersDark());
+    WatchDesktopColourScheme(TakeScheme);
 }

@@ -15,8 +15,11 @@
 #include <QColor>
 #include <algorithm>
 #include <cctype>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -534,8 +537,70 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
     } else {
         std::cout << "[ SCALE ] " << NameOf(c.kind) << ": no change of scale while it runs\n";
     }
+    // Light, then dark: the title bar with the window, never a dark one over a light
+    // window nor a light one over a dark window. Where the desktop shows its screen and the
+    // game draws its own title bar (GNOME's shell): the commonest colour of a row of the
+    // title bar (a few pixels above the window's menu bar) and the window's face, both
+    // light at start and both dark once the scheme is. GNOME's settings portal, which
+    // tells programs of the scheme, is not installed here: a portal of the test's own
+    // (fixtures/settings_portal.py), started now, tells of the change as GNOME's does.
+    const auto titleAndFace = [&](const QImage& screen) -> std::optional<std::pair<QRgb, QRgb>> {
+        const std::optional<QPoint> sample = FindSample(screen, picture, kTolerance);
+        if (!sample) {
+            return std::nullopt;
+        }
+        const QPoint window = *sample - layout.sample.topLeft() - QPoint(0, layout.menuHeight);
+        std::map<QRgb, int> row;
+        for (int x = window.x(); x < window.x() + layout.Window().width(); ++x) {
+            ++row[screen.pixel(x, window.y() - 6)];
+        }
+        const auto title = std::max_element(row.begin(), row.end(),
+                                            [](auto a, auto b) { return a.second < b.second; });
+        const QPoint face =
+            *sample - layout.sample.topLeft() + layout.area.topLeft() + QPoint(-4, 10);
+        return std::pair{title->first, screen.pixel(face)};
+    };
+    const auto dark = [](QRgb rgb) { return QColor(rgb).lightness() < 128; };
+    const auto describe = [](const std::optional<std::pair<QRgb, QRgb>>& colours) {
+        return colours ? "title bar " + QColor(colours->first).name().toStdString() + ", window " +
+                             QColor(colours->second).name().toStdString()
+                       : std::string("no game window on the screen");
+    };
+    const bool drawsTitle = c.kind == DesktopKind::Gnome && shows;
+    std::unique_ptr<Process> portal;
+    if (drawsTitle) {
+        ProcessOptions run;
+        const std::string ready = folder + "/portal-ready";
+        run.argv = {"/usr/bin/python3", VARROWIN_E2E_FIXTURES "/settings_portal.py", "2", ready};
+        run.environment = desktop->ProgramEnvironment();
+        run.stderrFile = folder + "/portal.log";
+        portal = std::make_unique<Process>(run);
+        ASSERT_TRUE(PollUntil(Scaled(seconds(10)), [&] { return std::filesystem::exists(ready); }))
+            << "the settings portal did not start: " << portal->Stderr();
+        const std::optional<QImage> light = desktop->WaitStill();
+        ASSERT_TRUE(light);
+        const auto colours = titleAndFace(*light);
+        std::cout << "[ SCHEME ] " << NameOf(c.kind) << ", light: " << describe(colours) << "\n";
+        ASSERT_TRUE(colours);
+        EXPECT_FALSE(dark(colours->first)) << "a dark title bar in light";
+        EXPECT_FALSE(dark(colours->second)) << "a dark window in light";
+    }
     if (!desktop->SetColorScheme(ColorScheme::Dark)) {
         std::cout << "[ SCHEME ] " << NameOf(c.kind) << ": no colour scheme to set here\n";
+    } else if (drawsTitle) {
+        portal->Signal(SIGUSR1);  // prefer dark, and SettingChanged
+        std::optional<std::pair<QRgb, QRgb>> colours;
+        QImage screen;
+        const bool both = PollUntil(Scaled(seconds(10)), [&] {
+            screen = desktop->WaitStill().value_or(QImage());
+            colours = titleAndFace(screen);
+            return colours && dark(colours->first) && dark(colours->second);
+        });
+        Keep(screen, folder, "dark.png");
+        std::cout << "[ SCHEME ] " << NameOf(c.kind) << ", dark: " << describe(colours) << "\n";
+        EXPECT_TRUE(both) << "the title bar and the window did not both turn dark";
+    } else {
+        notChecked.Add(NameOf(c.kind) + ": the title bar and the window in dark, on the screen");
     }
 
     // Drawn with the CPU alone, after all it showed: no part of a GPU stack. The

@@ -1,5 +1,5 @@
-// Tests of the board drawing: what each cell shows after DrawAll and
-// ShowPicture, and the frames that DrawAll shows, in their order.
+// Tests of the board drawing: what each cell shows after DrawAll, ShowPicture and
+// Recolour, and the frames that DrawAll shows, in their order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -185,6 +185,41 @@ TEST_F(BoardView, APictureChoiceRedrawsTheSameArrangementWithTheNewTiles) {
     ExpectBoard(Snapshot(*Area.Picture()), Board);
     // The tiles themselves are now picture 5's.
     EXPECT_EQ(TileBmp[7]->ScanLine(5)[9], TilePicturePixel(5, 7, 9, 5));
+}
+
+// New system colours: the tiles cut again with the new bevels, both views drawn again
+// from the grids with one Refresh each; a play area that shows the whole picture (no
+// bevels) is left as it is.
+TEST_F(BoardView, RecolourRedrawsTheBoardsWithTheNewBevels) {
+    for (const bool pictureShown : {false, true}) {
+        SCOPED_TRACE(pictureShown ? "the whole picture" : "the tiles");
+        Board = Boards()[2].grid;
+        DrawAll(3);
+        if (pictureShown) {
+            graphics::ShowPicture(Scene());
+        }
+        const Frame areaBefore = Snapshot(*Area.Picture());
+        fixture::Colours().shadow = fixture::MakeRgb(0x1E, 0x1E, 0x1E);
+        fixture::Colours().highlight = fixture::MakeRgb(0x5E, 0x5E, 0x5E);
+        const int areaRefreshes = Area.RefreshCount();
+        const int sampleRefreshes = Sample.RefreshCount();
+        graphics::Recolour(Scene(), Board, SampleBoard, pictureShown);
+        for (int n = 1; n <= 16; ++n) {
+            EXPECT_EQ(TileBmp[n]->ScanLine(31)[31], 0xFF1E1E1Eu) << "tile " << n;
+            EXPECT_EQ(TileBmp[n]->ScanLine(0)[0], 0xFF5E5E5Eu) << "tile " << n;
+            EXPECT_EQ(TileBmp[n]->ScanLine(4)[6], TilePicturePixel(3, n, 6, 4)) << "tile " << n;
+        }
+        ExpectBoard(Snapshot(*Sample.Picture()), SampleBoard);
+        EXPECT_EQ(Sample.RefreshCount() - sampleRefreshes, 1);
+        if (pictureShown) {
+            EXPECT_EQ(Snapshot(*Area.Picture()), areaBefore);
+            EXPECT_EQ(Area.RefreshCount(), areaRefreshes);
+        } else {
+            ExpectBoard(Snapshot(*Area.Picture()), Board);
+            EXPECT_EQ(Area.RefreshCount() - areaRefreshes, 1);
+        }
+        fixture::Colours() = fixture::SystemColours{};
+    }
 }
 
 }  // namespace
