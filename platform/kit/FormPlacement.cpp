@@ -59,11 +59,11 @@ void CentreOnScreen(QWidget* window) {
     // A busy window manager answers late: the window is shown centred by its client
     // area for now, and centred by its frame once the frame is known, unless someone
     // (the user, the window manager) has moved or resized it meanwhile.
-    WhenFrameExtentsKnown(window, [window, area, size, placed](QMargins known) {
+    WhenFrameExtentsKnown(window, [window, area, size, placed](QMargins known, QPoint client) {
         QWindow* handle = window->windowHandle();
         // (A pixel off is the rounding of a fractional scale, not a move.)
         if (handle == nullptr || handle->size() != size ||
-            (handle->position() - placed).manhattanLength() > 1) {
+            (client - placed).manhattanLength() > 1) {
             return;
         }
         handle->setPosition(CentredClient(area, size, known));

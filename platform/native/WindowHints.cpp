@@ -99,7 +99,8 @@ std::optional<QMargins> FrameExtents(xcb_connection_t* c, QWidget* window, xcb_a
 // extents, tells them once and ends; ends with the window too.
 class FrameExtentsWait : public QObject, public QAbstractNativeEventFilter {
   public:
-    FrameExtentsWait(QWidget* window, xcb_atom_t extents, std::function<void(QMargins)> known)
+    FrameExtentsWait(QWidget* window, xcb_atom_t extents,
+                     std::function<void(QMargins, QPoint)> known)
         : QObject(window), window_(window), extents_(extents), known_(std::move(known)) {
         setObjectName(kName);
     }
@@ -117,20 +118,42 @@ class FrameExtentsWait : public QObject, public QAbstractNativeEventFilter {
             notify->window != static_cast<xcb_window_t>(window_->winId())) {
             return false;
         }
-        if (std::optional<QMargins> frame = FrameExtents(Connection(), window_, extents_)) {
+        xcb_connection_t* c = Connection();
+        if (std::optional<QMargins> frame = FrameExtents(c, window_, extents_)) {
             // Qt goes on to read the event too; this wait ends after it.
             deleteLater();
-            if (std::function<void(QMargins)> known = std::exchange(known_, nullptr)) {
-                known(*frame);
+            if (std::function<void(QMargins, QPoint)> known = std::exchange(known_, nullptr)) {
+                known(*frame, ClientOnScreen(c));
             }
         }
         return false;
     }
 
   private:
+    // Where the client area lies on the screen now, as the server tells it: Qt's own
+    // idea may be a moment behind the window manager's reparenting.
+    QPoint ClientOnScreen(xcb_connection_t* c) const {
+        auto id = static_cast<xcb_window_t>(window_->winId());
+        ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr), &std::free);
+        if (tree == nullptr) {
+            return {};
+        }
+        ReplyPtr<xcb_translate_coordinates_reply_t> at(
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, tree->root, 0, 0),
+                                            nullptr),
+            &std::free);
+        if (at == nullptr) {
+            return {};
+        }
+        double ratio = window_->devicePixelRatioF();
+        return {static_cast<int>(std::lround(at->dst_x / ratio)),
+                static_cast<int>(std::lround(at->dst_y / ratio))};
+    }
+
     QWidget* window_;
     xcb_atom_t extents_;
-    std::function<void(QMargins)> known_;
+    std::function<void(QMargins, QPoint)> known_;
 };
 
 }  // namespace
@@ -218,7 +241,7 @@ std::optional<QMargins> FrameExtentsBeforeMapping(QWidget* window) {
     return std::nullopt;
 }
 
-void WhenFrameExtentsKnown(QWidget* window, std::function<void(QMargins)> known) {
+void WhenFrameExtentsKnown(QWidget* window, std::function<void(QMargins, QPoint)> known) {
     delete window->findChild<QObject*>(FrameExtentsWait::kName, Qt::FindDirectChildrenOnly);
     xcb_connection_t* c = Connection();
     if (c == nullptr) {
