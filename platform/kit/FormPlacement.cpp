@@ -2,10 +2,13 @@
 #include "platform/kit/FormPlacement.h"
 
 #include <QGuiApplication>
+#include <QMargins>
+#include <QRect>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
 
 namespace {
 
@@ -25,6 +28,48 @@ void TieToMainWindow(QWidget* window, QWidget* mainWindow) {
     window->windowHandle()->setTransientParent(mainWindow->windowHandle());
 }
 
+// Where the client area of that size goes for its frame to be centred in the area.
+QPoint CentredClient(QRect area, QSize client, QMargins frame) {
+    QSize size = client.grownBy(frame);
+    return {area.left() + (area.width() - size.width()) / 2 + frame.left(),
+            area.top() + (area.height() - size.height()) / 2 + frame.top()};
+}
+
+void CentreOnScreen(QWidget* window) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect area = screen->availableGeometry();
+    QSize size = window->frameGeometry().size();
+    if (size != window->size()) {
+        // Shown before: Qt knows the frame, and the window is placed by it.
+        window->move(area.left() + (area.width() - size.width()) / 2,
+                     area.top() + (area.height() - size.height()) / 2);
+        return;
+    }
+    // Never shown: the window manager tells the frame it will add, and the window is
+    // placed by its client area.
+    std::optional<QMargins> frame = FrameExtentsBeforeMapping(window);
+    QPoint placed = CentredClient(area, size, frame.value_or(QMargins()));
+    window->move(placed);
+    if (frame) {
+        return;
+    }
+    // A busy window manager answers late: the window is shown centred by its client
+    // area for now, and centred by its frame once the frame is known, unless someone
+    // (the user, the window manager) has moved or resized it meanwhile.
+    WhenFrameExtentsKnown(window, [window, area, size, placed](QMargins known, QPoint client) {
+        QWindow* handle = window->windowHandle();
+        // (A pixel off is the rounding of a fractional scale, not a move.)
+        if (handle == nullptr || handle->size() != size ||
+            (client - placed).manhattanLength() > 1) {
+            return;
+        }
+        handle->setPosition(CentredClient(area, size, known));
+    });
+}
+
 }  // namespace
 
 void PlaceOnScreen(QWidget* window, const WindowPlacement& placement) {
@@ -36,21 +81,7 @@ void PlaceOnScreen(QWidget* window, const WindowPlacement& placement) {
     }
     TieToMainWindow(window, placement.mainWindow);
     if (placement.centred) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen != nullptr) {
-            QRect area = screen->availableGeometry();
-            QSize size = window->frameGeometry().size();
-            QPoint client;  // where the client area lies in the frame, when Qt does not know
-            if (size == window->size()) {
-                // Never shown: the window manager tells the frame it will add, and the
-                // window is placed by its client area.
-                QMargins frame = FrameExtentsBeforeMapping(window);
-                size = size.grownBy(frame);
-                client = QPoint(frame.left(), frame.top());
-            }
-            window->move(area.left() + (area.width() - size.width()) / 2 + client.x(),
-                         area.top() + (area.height() - size.height()) / 2 + client.y());
-        }
+        CentreOnScreen(window);
     } else if (placement.designed) {
         window->move(*placement.designed);
     }

@@ -2,7 +2,9 @@
 #include "platform/native/WindowHints.h"
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QObject>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -77,6 +80,82 @@ constexpr std::uint32_t kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kF
 constexpr std::uint32_t kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32,
                         kDecorMaximize = 64;
 
+// The window's _NET_FRAME_EXTENTS (left, right, top, bottom, in device pixels) in the
+// window's own pixels; nullopt while the window manager has not set them.
+std::optional<QMargins> FrameExtents(xcb_connection_t* c, QWidget* window, xcb_atom_t extents) {
+    auto reply =
+        Property(c, static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL, 4);
+    if (reply == nullptr || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) != 16) {
+        return std::nullopt;
+    }
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    double ratio = window->devicePixelRatioF();
+    auto logical = [ratio](std::uint32_t px) { return static_cast<int>(std::lround(px / ratio)); };
+    return QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3]));
+}
+
+// Waits, on Qt's own connection, for the window manager to set the window's frame
+// extents, tells them once and ends; ends with the window too.
+class FrameExtentsWait : public QObject, public QAbstractNativeEventFilter {
+  public:
+    FrameExtentsWait(QWidget* window, xcb_atom_t extents,
+                     std::function<void(QMargins, QPoint)> known)
+        : QObject(window), window_(window), extents_(extents), known_(std::move(known)) {
+        setObjectName(kName);
+    }
+
+    static constexpr const char* kName = "frame extents wait";
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+        if (type != "xcb_generic_event_t" ||
+            (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7F) !=
+                XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto* notify = static_cast<xcb_property_notify_event_t*>(message);
+        if (notify->atom != extents_ || notify->state != XCB_PROPERTY_NEW_VALUE ||
+            notify->window != static_cast<xcb_window_t>(window_->winId())) {
+            return false;
+        }
+        xcb_connection_t* c = Connection();
+        if (std::optional<QMargins> frame = FrameExtents(c, window_, extents_)) {
+            // Qt goes on to read the event too; this wait ends after it.
+            deleteLater();
+            if (std::function<void(QMargins, QPoint)> known = std::exchange(known_, nullptr)) {
+                known(*frame, ClientOnScreen(c));
+            }
+        }
+        return false;
+    }
+
+  private:
+    // Where the client area lies on the screen now, as the server tells it: Qt's own
+    // idea may be a moment behind the window manager's reparenting.
+    QPoint ClientOnScreen(xcb_connection_t* c) const {
+        auto id = static_cast<xcb_window_t>(window_->winId());
+        ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr), &std::free);
+        if (tree == nullptr) {
+            return {};
+        }
+        ReplyPtr<xcb_translate_coordinates_reply_t> at(
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, tree->root, 0, 0),
+                                            nullptr),
+            &std::free);
+        if (at == nullptr) {
+            return {};
+        }
+        double ratio = window_->devicePixelRatioF();
+        return {static_cast<int>(std::lround(at->dst_x / ratio)),
+                static_cast<int>(std::lround(at->dst_y / ratio))};
+    }
+
+    QWidget* window_;
+    xcb_atom_t extents_;
+    std::function<void(QMargins, QPoint)> known_;
+};
+
 }  // namespace
 
 void SetFixedFrameHints(QWidget* window, FrameFunctions f) {
@@ -123,10 +202,10 @@ void SetIconNameHint(QWidget* window) {
     xcb_flush(c);
 }
 
-QMargins FrameExtentsBeforeMapping(QWidget* window) {
+std::optional<QMargins> FrameExtentsBeforeMapping(QWidget* window) {
     xcb_connection_t* c = Connection();
     if (c == nullptr) {
-        return {};
+        return QMargins();
     }
     auto id = static_cast<xcb_window_t>(window->winId());
     // The root window and the atoms, asked for together: one round trip.
@@ -136,7 +215,7 @@ QMargins FrameExtentsBeforeMapping(QWidget* window) {
     ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeCookie, nullptr), &std::free);
     const xcb_window_t root = tree != nullptr ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
     if (root == XCB_WINDOW_NONE || !WindowManagerSupports(c, root, supported, request)) {
-        return {};
+        return QMargins();
     }
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -153,18 +232,21 @@ QMargins FrameExtentsBeforeMapping(QWidget* window) {
     auto pause = std::chrono::microseconds(100);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     while (std::chrono::steady_clock::now() < deadline) {
-        auto reply = Property(c, id, extents, XCB_ATOM_CARDINAL, 4);
-        if (reply != nullptr && reply->format == 32 &&
-            xcb_get_property_value_length(reply.get()) == 16) {
-            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-            double ratio = window->devicePixelRatioF();
-            auto logical = [ratio](std::uint32_t px) {
-                return static_cast<int>(std::lround(px / ratio));
-            };
-            return {logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3])};
+        if (std::optional<QMargins> frame = FrameExtents(c, window, extents)) {
+            return frame;
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(2 * pause, std::chrono::microseconds(400));
     }
-    return {};
+    return std::nullopt;
+}
+
+void WhenFrameExtentsKnown(QWidget* window, std::function<void(QMargins, QPoint)> known) {
+    delete window->findChild<QObject*>(FrameExtentsWait::kName, Qt::FindDirectChildrenOnly);
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) {
+        return;
+    }
+    const xcb_atom_t extents = Atoms<1>(c, {"_NET_FRAME_EXTENTS"})[0];
+    qGuiApp->installNativeEventFilter(new FrameExtentsWait(window, extents, std::move(known)));
 }

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -24,5 +27,11 @@ void SetFixedFrameHints(QWidget* window, FrameFunctions functions);
 
 // The frame the window manager will put around a window that has never been shown, as
 // it answers a request for the frame's extents (up to a fifth of a second); no margins
-// when there is no such window manager.
-QMargins FrameExtentsBeforeMapping(QWidget* window);
+// when there is no such window manager; nullopt when it did not answer in that time.
+std::optional<QMargins> FrameExtentsBeforeMapping(QWidget* window);
+
+// Calls `known` once, with the frame's extents and where the client area lies on the
+// screen then, when the window manager next sets them on the window (it may answer a
+// request late, or set them when it maps the window); an earlier such wait on the window
+// ends. Nothing happens on a platform other than X11.
+void WhenFrameExtentsKnown(QWidget* window, std::function<void(QMargins, QPoint)> known);
