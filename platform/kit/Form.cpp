@@ -19,6 +19,7 @@
 #include "platform/kit/Keys.h"
 #include "platform/kit/Menu.h"
 #include "platform/kit/QtBridge.h"
+#include "platform/native/FrameDelivery.h"
 
 // ---------------------------------------------------------------------------------
 // The window and its client area
@@ -182,6 +183,7 @@ TForm::TForm(TComponent* Owner)
     window_->setCentralWidget(client);
     window_->setAttribute(Qt::WA_QuitOnClose, false);
     qApp->installEventFilter(keyFilter_.get());
+    RepaintOnActivation(window_.get());
     SetClientWidget(client);
     UpdateFlags();
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtGlobal>
 #include <cstdlib>
 
 #include <wayland-client-core.h>
@@ -136,3 +137,36 @@ void AwaitFrame(QWidget* widget) {
         WaitForWindowSystem();
     }
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+namespace {
+
+// Repaints its window whole after each change of activation (RepaintOnActivation).
+class ActivationRepaint : public QObject {
+  public:
+    explicit ActivationRepaint(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+            window_->update();
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+void RepaintOnActivation(QWidget* window) {
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        new ActivationRepaint(window);
+    }
+}
+#else
+void RepaintOnActivation(QWidget*) {}
+#endif

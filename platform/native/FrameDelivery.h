@@ -32,3 +32,14 @@ void PaintingFrame(const QWidget* widget);
 // it reached there when this returns (WaitForWindowSystem), together with the wait that
 // WatchFramePaints keeps out of the next frame.
 void AwaitFrame(QWidget* widget);
+
+// Has the top-level `window` repainted whole each time the window system activates or
+// deactivates it, where Qt would otherwise leave the window's answer to that change
+// unsent (Qt 6.4 on Wayland). There the compositor's configure for the change is
+// acknowledged and answered by a flush of the decoration alone, into the buffer last
+// committed; while the compositor still holds that buffer, Qt drops the flush, and the
+// acknowledgement reaches the compositor with no commit until something else repaints.
+// A shell that places a new window when it commits its answer (mutter) then shows it
+// unplaced in the corner of the screen, as inactive, until the pointer comes over it. A
+// paint takes a free buffer and commits it. Elsewhere it does nothing.
+void RepaintOnActivation(QWidget* window);

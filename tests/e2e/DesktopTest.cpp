@@ -101,6 +101,15 @@ int Buttons(const std::string& log) {
     return count;
 }
 
+// Whether the last configure a client acknowledged in its protocol log (WAYLAND_DEBUG) has
+// been answered by a commit: a compositor applies what it configured with the commit that
+// follows the acknowledgement (mutter places a new window only then).
+bool LastConfigureAnswered(const std::string& log) {
+    const std::string requests = ProtocolRequests(log);
+    const auto ack = requests.rfind(".ack_configure(");
+    return ack == std::string::npos || requests.find(".commit()", ack) != std::string::npos;
+}
+
 // The board's cells as the screen shows them at `area` (the play area's top-left).
 Cells BoardOn(const QImage& screen, QPoint area) {
     return ReadBoard(screen, area, Picture(1), kTolerance);
@@ -302,6 +311,13 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
     } else {
         notChecked.Add(NameOf(c.kind) + ": the board, a slide and About on the screen (the " +
                        "compositor gives no screenshot here)");
+    }
+
+    // The window's answer to the compositor's last configure: a frame committed after it.
+    if (desktop->Wayland()) {
+        EXPECT_TRUE(PollUntil(Scaled(seconds(2)), [&] {
+            return LastConfigureAnswered(game.Stderr());
+        })) << "the game acknowledged a configure and committed no frame after it";
     }
 
     // A slide, seen frame by frame: a press on the cell beside the empty one, by the

@@ -486,6 +486,12 @@ class GnomeDesktop : public WaylandDesktop {
             throw std::runtime_error("gnome-shell did not offer its screenshots and input: " +
                                      ReadFile(logs_ + "/gnome-shell.err"));
         }
+        // The shell owns its names before its start-up is done, and on a busy machine its
+        // main loop may then be held up for many seconds: a screenshot it takes shows that
+        // it answers, before a call that has to be answered within a limit.
+        if (!PollUntil(Scaled(seconds(30)), [&] { return !Screen().isNull(); })) {
+            throw std::runtime_error("gnome-shell gave no screenshot: " + lastFailure_);
+        }
         // A remote-desktop session for keys and the pointer.
         GVariant* session = client_->Call(
             "org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
@@ -506,9 +512,6 @@ class GnomeDesktop : public WaylandDesktop {
         // started before would miss the first click's press. Into the top-left corner.
         Notify("NotifyPointerMotionRelative", g_variant_new("(dd)", -100000.0, -100000.0));
         // The shell starts in the overview; Escape leaves it, once it shows.
-        if (!PollUntil(Scaled(seconds(30)), [&] { return !Screen().isNull(); })) {
-            throw std::runtime_error("gnome-shell gave no screenshot: " + lastFailure_);
-        }
         if (options_.scale != 1 && !SetScale(options_.scale)) {
             throw std::runtime_error("gnome-shell refused the scale: " + lastFailure_);
         }
