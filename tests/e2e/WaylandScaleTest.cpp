@@ -244,11 +244,15 @@ void CheckSlides(Desktop& desktop, InputChannel& input, const QImage& before, QP
 }
 
 // The menu bar's second title ("Settings") as Ink cuts it out of the screen: the bar is
-// the rows of its face above the client area, whose top-left `client` (device pixels) is,
-// up to the window's top or to a title bar drawn above it, `width` device pixels wide. A
-// null image when the bar does not show its two titles.
-QImage SettingsTitle(const QImage& screen, QPoint client, int width) {
-    const QPoint edge(client.x() + 1, client.y() - 3);  // in the bar's margin, left of its titles
+// the rows above the client area, whose top-left `client` (device pixels) is, up to the
+// window's top or to a title bar drawn above it (where the bar's face ends, seen in its
+// margin left of its titles, above the line that ends it at the bottom). Its columns are
+// the client area's `width` device pixels but for two logical pixels at each end, which
+// may show the window's border or the screen beside it. A null image when the bar does
+// not show its two titles.
+QImage SettingsTitle(const QImage& screen, QPoint client, int width, double scale) {
+    const int margin = static_cast<int>(std::ceil(2 * scale));
+    const QPoint edge(client.x() + margin, client.y() - 1 - static_cast<int>(std::ceil(3 * scale)));
     if (!screen.rect().contains(edge)) {
         return QImage();
     }
@@ -257,7 +261,8 @@ QImage SettingsTitle(const QImage& screen, QPoint client, int width) {
     while (top > 0 && screen.pixel(edge.x(), top - 1) == face) {
         --top;
     }
-    const QImage bar = screen.copy(QRect(client.x(), top, width, client.y() - top));
+    const QImage bar =
+        screen.copy(QRect(client.x() + margin, top, width - 2 * margin, client.y() - top));
     const std::vector<MenuBarItem> items = ReadMenuBar(bar);
     if (items.size() != 2) {
         return QImage();
@@ -375,7 +380,7 @@ TEST_P(WaylandScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
         // tall as at 100 %, and at 150 % and 200 % no 100 % text magnified by nearest
         // neighbour (which repeats a column and a row at one place in each 3 and 2 device
         // pixels).
-        const QImage title = SettingsTitle(screen, origin, D(client.client.width(), scale));
+        const QImage title = SettingsTitle(screen, origin, D(client.client.width(), scale), scale);
         Keep(title, folder, "menu-" + std::to_string(percent) + ".png");
         EXPECT_FALSE(title.isNull()) << at << " the menu bar shows no two titles";
         if (settings.isNull()) {
