@@ -66,50 +66,6 @@ int D(int x, double scale) {
     return static_cast<int>(std::floor(x * scale + 0.5));
 }
 
-// The box of a text's dark pixels with a pixel of margin (its antialiased edge), cut from
-// `region`; a null image when it holds none.
-QImage Ink(const QImage& region) {
-    const QRect box = ReadText(region).box;
-    return box.isEmpty() ? QImage()
-                         : region.copy(box.adjusted(-1, -1, 1, 1).intersected(region.rect()));
-}
-
-// Whether `image` can be a 1x image magnified by nearest neighbour to `period` device
-// pixels for each whole number of 1x pixels (2 at scale 2, 3 at 1.5): then in each period
-// one column repeats the column before it, at the same place in every period, and one row
-// likewise.
-bool Magnified(const QImage& image, int period) {
-    const auto repeats = [&](int count, auto same) {
-        for (int phase = 0; phase < period; ++phase) {
-            bool all = true;
-            for (int i = phase; all && i + 1 < count; i += period) {
-                all = same(i, i + 1);
-            }
-            if (all) {
-                return true;
-            }
-        }
-        return false;
-    };
-    const bool columns = repeats(image.width(), [&](int a, int b) {
-        for (int y = 0; y < image.height(); ++y) {
-            if (image.pixel(a, y) != image.pixel(b, y)) {
-                return false;
-            }
-        }
-        return true;
-    });
-    const bool rows = repeats(image.height(), [&](int a, int b) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, a) != image.pixel(x, b)) {
-                return false;
-            }
-        }
-        return true;
-    });
-    return columns && rows;
-}
-
 class ScaleTest : public testing::Test {
   protected:
     ScaleTest() : folder_(TestFolder()), session_(Options()) {}

@@ -11,13 +11,17 @@
 //     with each pixel x spanning the device columns [D(x), D(x+1)), rows alike: no device
 //     pixel is a blend, by Qt or by the compositor; and every device pixel of the play
 //     area is a colour of the 100 % sample view;
+//   - the menu bar's "Settings" title, on the screen or in the buffer, is drawn at the
+//     device's scale: about s times as tall as at 100 %, and at 150 % and 200 % no 100 %
+//     text magnified by nearest neighbour;
 //   - at 150 %, on a screen, every frame of a slide shows the moving tile as the same
 //     block of device pixels that it shows at rest (no shimmer), over several slides.
 // A desktop that is not installed here, offers no fractional scale, or a Qt before 6.5
 // (which speaks no wp_fractional_scale_v1) skips with the reason.
-// Leaves screen-<percent>.png (the compositor's screen, or the game's last buffer) and
-// window-<percent>.png (sway: the game's window, at the top-left corner) for a person to
-// look at; scripts/scales.sh puts sway's windows side by side in docs/.
+// Leaves screen-<percent>.png (the compositor's screen, or the game's last buffer),
+// menu-<percent>.png (the "Settings" title) and window-<percent>.png (sway: the game's
+// window, at the top-left corner) for a person to look at; scripts/scales.sh puts sway's
+// windows side by side in docs/.
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -239,6 +243,33 @@ void CheckSlides(Desktop& desktop, InputChannel& input, const QImage& before, QP
     EXPECT_GE(onItsWay, 1) << "no frame of the slides was seen between the two cells";
 }
 
+// The menu bar's second title ("Settings") as Ink cuts it out of the screen: the bar is
+// the rows above the client area, whose top-left `client` (device pixels) is, up to the
+// window's top or to a title bar drawn above it (where the bar's face ends, seen in its
+// margin left of its titles, above the line that ends it at the bottom). Its columns are
+// the client area's `width` device pixels but for two logical pixels at each end, which
+// may show the window's border or the screen beside it. A null image when the bar does
+// not show its two titles.
+QImage SettingsTitle(const QImage& screen, QPoint client, int width, double scale) {
+    const int margin = static_cast<int>(std::ceil(2 * scale));
+    const QPoint edge(client.x() + margin, client.y() - 1 - static_cast<int>(std::ceil(3 * scale)));
+    if (!screen.rect().contains(edge)) {
+        return QImage();
+    }
+    const QRgb face = screen.pixel(edge);
+    int top = edge.y();
+    while (top > 0 && screen.pixel(edge.x(), top - 1) == face) {
+        --top;
+    }
+    const QImage bar =
+        screen.copy(QRect(client.x() + margin, top, width - 2 * margin, client.y() - top));
+    const std::vector<MenuBarItem> items = ReadMenuBar(bar);
+    if (items.size() != 2) {
+        return QImage();
+    }
+    return Ink(bar.copy(QRect(items[1].left, 0, items[1].right - items[1].left + 1, bar.height())));
+}
+
 class WaylandScaleTest : public testing::TestWithParam<Case> {};
 
 TEST_P(WaylandScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
@@ -273,7 +304,8 @@ TEST_P(WaylandScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
     const QImage picture = Picture(1);
     const GameLayout client = GameLayout::Client(GameDesign());
 
-    QImage one;  // the sample view at 100 %
+    QImage one;       // the sample view at 100 %
+    QImage settings;  // the menu bar's "Settings" title at 100 %
     for (const int percent : {100, 125, 150, 175, 200}) {
         const double scale = percent / 100.0;
         const std::string at = " at " + std::to_string(percent) + " %";
@@ -344,6 +376,30 @@ TEST_P(WaylandScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
                       QRect(area, QSize(D(128, scale), D(128, scale))).adjusted(1, 1, -1, -1), one),
                   "")
             << at << " the play area shows colours that the pictures do not hold";
+        // The menu bar's "Settings" title, drawn at the device's scale: about s times as
+        // tall as at 100 %, and at 150 % and 200 % no 100 % text magnified by nearest
+        // neighbour (which repeats a column and a row at one place in each 3 and 2 device
+        // pixels).
+        const QImage title = SettingsTitle(screen, origin, D(client.client.width(), scale), scale);
+        Keep(title, folder, "menu-" + std::to_string(percent) + ".png");
+        EXPECT_FALSE(title.isNull()) << at << " the menu bar shows no two titles";
+        if (settings.isNull()) {
+            settings = title;
+        } else if (!title.isNull()) {
+            const int height = ReadText(title).box.height();
+            const int height1 = ReadText(settings).box.height();
+            std::cout << "[ TEXT ] \"Settings\"" << at << ": " << height
+                      << " device pixels tall, at 100 % " << height1 << "\n";
+            EXPECT_NEAR(height, scale * height1, 0.15 * scale * height1 + 1)
+                << at << " the menu title is " << height << " device pixels tall, at 100 % "
+                << height1;
+            const int period = percent == 200 ? 2 : percent == 150 ? 3 : 0;
+            if (period > 0) {
+                EXPECT_FALSE(Magnified(title, period)) << at << " the menu title is magnified";
+                // The check knows a magnified text when it sees one.
+                EXPECT_TRUE(Magnified(AtDeviceScale(settings, scale), period));
+            }
+        }
         if (percent == 150 && shows) {
             CheckSlides(*desktop, input, screen, origin, scale, folder);
         }

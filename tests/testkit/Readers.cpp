@@ -289,6 +289,44 @@ std::optional<QPoint> FindExactly(const QImage& screen, const QImage& view) {
     return std::nullopt;
 }
 
+QImage Ink(const QImage& region) {
+    const QRect box = ReadText(region).box;
+    return box.isEmpty() ? QImage()
+                         : region.copy(box.adjusted(-1, -1, 1, 1).intersected(region.rect()));
+}
+
+bool Magnified(const QImage& image, int period) {
+    const auto repeats = [&](int count, auto same) {
+        for (int phase = 0; phase < period; ++phase) {
+            bool all = true;
+            for (int i = phase; all && i + 1 < count; i += period) {
+                all = same(i, i + 1);
+            }
+            if (all) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool columns = repeats(image.width(), [&](int a, int b) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(a, y) != image.pixel(b, y)) {
+                return false;
+            }
+        }
+        return true;
+    });
+    const bool rows = repeats(image.height(), [&](int a, int b) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, a) != image.pixel(x, b)) {
+                return false;
+            }
+        }
+        return true;
+    });
+    return columns && rows;
+}
+
 std::string ForeignColours(const QImage& screen, QRect region, const QImage& colours) {
     std::set<QRgb> known;
     const QImage c = colours.convertToFormat(QImage::Format_RGB32);

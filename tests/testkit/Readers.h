@@ -1,7 +1,7 @@
 // End-to-end harness: readers of what the game shows, each written once: the board
 // (its 16 cells, matched against the picture), a drop-down menu's rows and marks, the
-// menu bar's items, a fingerprint of the status bar's text, and the pictures at a
-// fractional device scale.
+// menu bar's items, a fingerprint of the status bar's text, and the pictures and texts
+// at a fractional device scale.
 #pragma once
 
 #include <QImage>
@@ -62,6 +62,16 @@ QImage AtDeviceScale(const QImage& view, double scale);
 // Where `view` lies on the screen pixel for pixel (its top-left pixel); nullopt when
 // nowhere.
 std::optional<QPoint> FindExactly(const QImage& screen, const QImage& view);
+
+// The box of a text's dark pixels (as ReadText finds them) with a pixel of margin (its
+// antialiased edge), cut from `region`; a null image when it holds none.
+QImage Ink(const QImage& region);
+
+// Whether `image` can be a 1x image magnified by nearest neighbour to `period` device
+// pixels for each whole number of 1x pixels (2 at scale 2, 3 at 1.5): then in each period
+// one column repeats the column before it, at the same place in every period, and one row
+// likewise. A text drawn at the device's scale repeats no such column and row.
+bool Magnified(const QImage& image, int period);
 
 // The pixels of `region` of the screen whose colour `colours` (an image) holds nowhere:
 // "" when there are none, else how many and the first.
