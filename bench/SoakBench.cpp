@@ -17,7 +17,7 @@
 
 #include "platform/kit/Application.h"
 #include "platform/kit/FramePacing.h"
-#include "tests/testkit/GameWindowInspector.h"
+#include "tests/testkit/PlayStateProbe.h"
 #include "tests/testkit/ProcFigures.h"
 #include "tests/testkit/RandomPlayer.h"
 #include "ui/WinMain.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     Application = &application;
     std::string failure;
     QTimer::singleShot(0, [&] {
-        soak::RandomPlayer player(seed, [] { return GameWindowInspector::Completed(*Form1); });
+        soak::RandomPlayer player(seed, [] { return PlayStateProbe::Completed(*Form1); });
         std::printf("seed %u, %ld inputs\n", seed, inputs);
         const long atStart = bench::ResidentKiB(getpid());
         long afterWarmUp = atStart;

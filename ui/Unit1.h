@@ -112,7 +112,7 @@ class TForm1 : public TForm {
     // What a picture item does: only its own item marked, PictureNo := number, the redraw.
     void ChoosePicture(int number);
 
-    friend struct GameWindowInspector;  // tests read the members below
+    friend struct PlayStateProbe;  // tests read the members below
 
     void Publish(DesignBindings& bindings);
     void InitView();

@@ -17,7 +17,7 @@
 #include "platform/kit/Application.h"
 #include "platform/loader/DesignLoader.h"
 #include "tests/support/AppTest.h"
-#include "tests/testkit/GameWindowInspector.h"
+#include "tests/testkit/PlayStateProbe.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/WinMain.h"

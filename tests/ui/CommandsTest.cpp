@@ -109,7 +109,7 @@ Grid Dealt(std::uint32_t seed) {
 }
 
 int Completed() {
-    return GameWindowInspector::Completed(*Form1);
+    return PlayStateProbe::Completed(*Form1);
 }
 
 std::string Status() {
@@ -245,7 +245,7 @@ TEST_P(Solve, SolvesLocksAndShowsTheWholePicture) {
         EXPECT_EQ(Board, Solved());
         EXPECT_EQ(Completed(), 1);
         EXPECT_EQ(Status(), "You did it!!");
-        EXPECT_TRUE(AreaShowsTheWholePicture(&Source(GameWindowInspector::PictureNo(*Form1))));
+        EXPECT_TRUE(AreaShowsTheWholePicture(&Source(PlayStateProbe::PictureNo(*Form1))));
         EXPECT_TRUE(Form1->Button1->Focused()) << "Space leaves the focus where it was";
     });
 }
@@ -318,9 +318,9 @@ TEST_P(Marks, FollowTheMembersAtTheNextOpening) {
                 EXPECT_EQ(Marked(), before) << name;
             }
         }
-        EXPECT_EQ(GameWindowInspector::SmoothMode(*Form1), c.smoothMode);
-        EXPECT_EQ(GameWindowInspector::KeyMode(*Form1), c.keyMode);
-        EXPECT_EQ(GameWindowInspector::PictureNo(*Form1), c.pictureNo);
+        EXPECT_EQ(PlayStateProbe::SmoothMode(*Form1), c.smoothMode);
+        EXPECT_EQ(PlayStateProbe::KeyMode(*Form1), c.keyMode);
+        EXPECT_EQ(PlayStateProbe::PictureNo(*Form1), c.pictureNo);
         OpenSettings();
         EXPECT_EQ(Marked(), c.marks);
         OpenSettings();
@@ -384,7 +384,7 @@ class Keyboard : public Commands, public ::testing::WithParamInterface<KeyboardC
 TEST_P(Keyboard, ReachesEveryCommandThroughTheMenuBar) {
     Check([] {
         Form1->Memo1->SetFocus();
-        GameWindowInspector::SetKeyMode(*Form1, 0);
+        PlayStateProbe::SetKeyMode(*Form1, 0);
         const int lines = Form1->Memo1->Lines()->Count();
         QTest::keyClick(GameWindow(), Qt::Key_F10);
         for (int key : GetParam().keys) {
@@ -405,14 +405,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The drop-down opens on its first item, Smooth.
         KeyboardCase{"Rapid",
                      {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
-                     [] { EXPECT_EQ(GameWindowInspector::SmoothMode(*Form1), 0); }},
+                     [] { EXPECT_EQ(PlayStateProbe::SmoothMode(*Form1), 0); }},
         KeyboardCase{"Reverse",
                      {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right,
                       Qt::Key_Down, Qt::Key_Return},
-                     [] { EXPECT_EQ(GameWindowInspector::KeyMode(*Form1), 1); }},
+                     [] { EXPECT_EQ(PlayStateProbe::KeyMode(*Form1), 1); }},
         KeyboardCase{"APicture",
                      {Qt::Key_Right, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Return},
-                     [] { EXPECT_EQ(GameWindowInspector::PictureNo(*Form1), 5); }},
+                     [] { EXPECT_EQ(PlayStateProbe::PictureNo(*Form1), 5); }},
         KeyboardCase{"About",
                      {Qt::Key_Right, Qt::Key_Down, Qt::Key_Up},
                      [] {
@@ -486,7 +486,7 @@ TEST_P(Picture, RedrawsTheSameArrangementWithTheNewTiles) {
         Form1->IMG_area->Picture()->ScanLine(0)[0] = 0xFF123456u;
         Form1->IMG_samp->Picture()->ScanLine(0)[0] = 0xFF123456u;
         Item("Image" + std::to_string(c.picture) + "1")->Action()->trigger();
-        EXPECT_EQ(GameWindowInspector::PictureNo(*Form1), c.picture);
+        EXPECT_EQ(PlayStateProbe::PictureNo(*Form1), c.picture);
         EXPECT_EQ(Board, board) << "a picture choice never reshuffles";
         EXPECT_EQ(Completed(), completed);
         EXPECT_EQ(Status(), status);
@@ -536,9 +536,9 @@ TEST_F(Commands, ADoubleClickOnTheSampleChangesOnlyTheStatusLine) {
             EXPECT_EQ(Board, Dealt(FixedSeed()));
             EXPECT_EQ(SampleBoard, Solved());
             EXPECT_EQ(Completed(), 0);
-            EXPECT_EQ(GameWindowInspector::PictureNo(*Form1), 2);
-            EXPECT_EQ(GameWindowInspector::SmoothMode(*Form1), 1);
-            EXPECT_EQ(GameWindowInspector::KeyMode(*Form1), 0);
+            EXPECT_EQ(PlayStateProbe::PictureNo(*Form1), 2);
+            EXPECT_EQ(PlayStateProbe::SmoothMode(*Form1), 1);
+            EXPECT_EQ(PlayStateProbe::KeyMode(*Form1), 0);
             EXPECT_EQ(Marked(), marks);
             EXPECT_EQ(Form1->Memo1->Lines()->Count(), 1);
             EXPECT_EQ(Form1->IMG_area->Widget()->grab().toImage(), area);
@@ -584,7 +584,7 @@ TEST_F(Commands, ACommandChosenDuringASlideRunsAfterItsFrames) {
          },
          [] { return Board == Dealt(FixedSeed()); }},
         {"Simple Pattern!!", [&] { choose(Form1->Image51->Action()); },
-         [] { return GameWindowInspector::PictureNo(*Form1) == 5; }},
+         [] { return PlayStateProbe::PictureNo(*Form1) == 5; }},
         {"About", [&] { choose(Form1->About1->Action()); }, [] { return Form2->Visible(); }},
     };
     Check([&] {
@@ -592,7 +592,7 @@ TEST_F(Commands, ACommandChosenDuringASlideRunsAfterItsFrames) {
         for (const Case& c : cases) {
             Form1->Image11->Action()->trigger();
             Board = fixture::BlankAt({4, 4});
-            GameWindowInspector::SetCompleted(*Form1, 0);
+            PlayStateProbe::SetCompleted(*Form1, 0);
             Form1->DrawAll();
             ASSERT_FALSE(c.ran()) << c.name;
             int frames = 0;
@@ -714,7 +714,7 @@ TEST_P(About, ReturnsToTheGameUnchangedWithTheKeyboardBack) {
             EXPECT_EQ(Board, Dealt(FixedSeed()));
             EXPECT_EQ(Status(), "Don't touch!!");
             EXPECT_EQ(Completed(), 0);
-            EXPECT_EQ(GameWindowInspector::PictureNo(*Form1), 3);
+            EXPECT_EQ(PlayStateProbe::PictureNo(*Form1), 3);
             EXPECT_EQ(Form1->IMG_area->Widget()->grab().toImage(), area);
             EXPECT_EQ(Form1->IMG_samp->Widget()->grab().toImage(), sample);
             // The game window has the keyboard again, in the control that had it.

@@ -48,7 +48,7 @@ class Play : public ProgramTest {
                       // after it is shown.
                       EXPECT_TRUE(QTest::qWaitForWindowActive(Form1->Window()));
                       Board = board;
-                      GameWindowInspector::SetCompleted(*Form1, 0);
+                      PlayStateProbe::SetCompleted(*Form1, 0);
                       Form1->DrawAll();
                       play();
                       Form1->Close();
@@ -86,7 +86,7 @@ TEST_F(Play, TheLastMoveCompletesThePictureAndTheBoardStaysPlayable) {
         EXPECT_EQ(Board[3][4], 15);
         EXPECT_TRUE(AreaShowsTheWholePicture());
         EXPECT_EQ(Form1->StatusBar->SimpleText(), "You did it!!");
-        EXPECT_EQ(GameWindowInspector::Completed(*Form1), 0);
+        EXPECT_EQ(PlayStateProbe::Completed(*Form1), 0);
 
         // Not locked: the next press slides 15 back; the status text stays.
         from = LineCount();
@@ -116,7 +116,7 @@ TEST_F(Play, PressesThatMoveNothing) {
             EXPECT_EQ(LinesFrom(from), c.lines) << c.x << "," << c.y;
         }
         EXPECT_EQ(Board, before);
-        GameWindowInspector::SetCompleted(*Form1, 1);
+        PlayStateProbe::SetCompleted(*Form1, 1);
         const int from = LineCount();
         PressAt(70, 40);
         KeyPress(Qt::Key_Left);
@@ -134,7 +134,7 @@ TEST_F(Play, ArrowKeysInBothMappingsAndOtherKeysGoOnToTheFocusedLog) {
                                           "右（キー押）", "結果0"}));
         EXPECT_EQ(Board[3][4], core::BlankTile);
 
-        GameWindowInspector::SetKeyMode(*Form1, 1);
+        PlayStateProbe::SetKeyMode(*Form1, 1);
         from = LineCount();
         KeyPress(Qt::Key_Right);  // Reverse: the empty cell goes right, 15 comes left
         EXPECT_EQ(LinesFrom(from), (Lines{"3:4", "右（キー押）", "結果1", "○完成！！"}));
@@ -222,7 +222,7 @@ TEST_F(Play, AKeyWithoutACodeOfItsOwnRunsTheCompletion) {
 // pixel is four device pixels, the first and the last of them included.
 TEST_F(Play, APressInsideACellIsThatCellUpToItsLastDevicePixel) {
     PlayOn(BlankAt({2, 2}), [] {
-        GameWindowInspector::SetCompleted(*Form1, 1);  // locked: a press adds its line only
+        PlayStateProbe::SetCompleted(*Form1, 1);  // locked: a press adds its line only
         QWindow* window = Form1->Window()->windowHandle();
         const qreal scale = window->devicePixelRatio();
         const QPoint area = Form1->IMG_area->Widget()->mapTo(Form1->Window(), QPoint(0, 0));
@@ -372,7 +372,7 @@ TEST_F(Play, AWindowClosedDuringASlideEndsTheProgramAndNothingRunsAfter) {
     int linesAtClose = -1;
     int result = Run([&] {
         Board = BlankAt({4, 4});
-        GameWindowInspector::SetCompleted(*Form1, 0);
+        PlayStateProbe::SetCompleted(*Form1, 0);
         Form1->DrawAll();
         int frames = 0;
         Form1->IMG_area->SetFrameHook([&](const TBitmap&) {

@@ -89,7 +89,7 @@ class ScreenReaderOff : public ProgramTest {
     void With(const core::Grid& board, const std::function<void()>& check) {
         EXPECT_EQ(Run([&] {
                       Board = board;
-                      GameWindowInspector::SetCompleted(*Form1, 0);
+                      PlayStateProbe::SetCompleted(*Form1, 0);
                       Form1->DrawAll();
                       heard.clear();
                       check();

@@ -25,7 +25,7 @@ TEST_F(Soak, RandomInputKeepsTheBoardTheViewsAndTheLogSound) {
     std::string failure;
     const auto start = std::chrono::steady_clock::now();
     const int result = Run([&] {
-        soak::RandomPlayer player(seed, [] { return GameWindowInspector::Completed(*Form1); });
+        soak::RandomPlayer player(seed, [] { return PlayStateProbe::Completed(*Form1); });
         failure = player.Check();
         if (failure.empty()) {
             failure = player.Run(inputs);

@@ -95,7 +95,7 @@ TEST_F(Startup, TextsTitlesAndFonts) {
         EXPECT_EQ(Form1->SB_Reset->Caption(), "RESET");
         EXPECT_EQ(Form1->Label_Sample->Caption(), "Sample");
         EXPECT_EQ(Form1->StatusBar->SimpleText(), "");
-        EXPECT_EQ(GameWindowInspector::DoneText(*Form1), "You did it!!");
+        EXPECT_EQ(PlayStateProbe::DoneText(*Form1), "You did it!!");
         ASSERT_EQ(Form1->Memo1->Lines()->Count(), 1);
         EXPECT_EQ(Form1->Memo1->Lines()->Strings(0), "Memo1");
         // The picture items read their titles; "&&" shows as one "&".
@@ -156,10 +156,10 @@ TEST_F(Startup, TheWindowCanBeMinimisedAndClosedButNotMaximisedOrResized) {
 
 TEST_F(Startup, ThePlayAreaAndTheSampleViewShowTheirBitmapsUnscaled) {
     Check([] {
-        EXPECT_EQ(GameWindowInspector::Completed(*Form1), Form1->IsComplete());
-        EXPECT_EQ(GameWindowInspector::SmoothMode(*Form1), 1);
-        EXPECT_EQ(GameWindowInspector::PictureNo(*Form1), 1);
-        EXPECT_EQ(GameWindowInspector::KeyMode(*Form1), 0);
+        EXPECT_EQ(PlayStateProbe::Completed(*Form1), Form1->IsComplete());
+        EXPECT_EQ(PlayStateProbe::SmoothMode(*Form1), 1);
+        EXPECT_EQ(PlayStateProbe::PictureNo(*Form1), 1);
+        EXPECT_EQ(PlayStateProbe::KeyMode(*Form1), 0);
         for (TImage* view : {Form1->IMG_area, Form1->IMG_samp}) {
             ASSERT_NE(view->Picture(), nullptr);
             ASSERT_EQ(view->Picture()->Width(), 128);
@@ -180,7 +180,7 @@ TEST_F(Startup, ThePlayAreaAndTheSampleViewShowTheirBitmapsUnscaled) {
 TEST_F(Startup, ASolvedDealLocksTheBoardAndShowsTheWholePictureSilently) {
     PinDeal([](core::Grid& grid) { core::SetSolved(grid); });
     Check([] {
-        EXPECT_EQ(GameWindowInspector::Completed(*Form1), 1);
+        EXPECT_EQ(PlayStateProbe::Completed(*Form1), 1);
         // The whole picture, bottom-right cell and unbevelled edges included.
         EXPECT_TRUE(AreaShowsTheWholePicture());
         const TBitmap* area = Form1->IMG_area->Picture();

@@ -1,12 +1,12 @@
-// Test helper: reads the game window's private members, and sets the key mapping and
-// the lock. For the tests of the game window and the soak benchmark.
+// Test helper: reads the main form's private members, and sets the key mapping and
+// the lock. For the form's tests and the soak benchmark.
 #pragma once
 
 #include <string>
 
 #include "ui/Unit1.h"
 
-struct GameWindowInspector {
+struct PlayStateProbe {
     static void SetKeyMode(TForm1& f, int v) { f.KeyMode = v; }
     static void SetCompleted(TForm1& f, int v) { f.Completed = v; }
     static int SmoothMode(const TForm1& f) { return f.SmoothMode; }
