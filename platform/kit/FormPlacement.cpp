@@ -44,8 +44,7 @@ void CentreOnScreen(QWidget* window) {
     QSize size = window->frameGeometry().size();
     if (size != window->size()) {
         // Shown before: Qt knows the frame, and the window is placed by it.
-        window->move(area.left() + (area.width() - size.width()) / 2,
-                     area.top() + (area.height() - size.height()) / 2);
+        window->move(CentredClient(area, size, QMargins()));
         return;
     }
     // Never shown: the window manager tells the frame it will add, and the window is

@@ -245,12 +245,7 @@ TEST_P(DesktopTest, TheGameOnTheDesktopsOwnCompositor) {
     // The game, with the input plugin for what the desktop takes no input for, and its
     // requests to a Wayland compositor logged.
     InputChannel input(folder + "/commands.txt");
-    ProcessOptions run;
-    run.argv = {VARROWIN_PROGRAM};
-    run.environment = desktop->ProgramEnvironment();
-    for (auto& change : input.ProgramEnvironment(VARROWIN_E2E_PLUGINS)) {
-        run.environment.push_back(change);
-    }
+    ProcessOptions run = GameWithInput(desktop->ProgramEnvironment(), input);
     if (desktop->Wayland()) {
         run.environment.emplace_back("WAYLAND_DEBUG", "client");
     }

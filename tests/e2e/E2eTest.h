@@ -13,6 +13,7 @@
 #include <QImage>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/testkit/Harness.h"
@@ -40,6 +41,18 @@ inline GameOptions GameIn(const std::string& folder) {
     o.resourceDir = VARROWIN_RESOURCE_DIR;
     o.outFolder = folder;
     return o;
+}
+
+// The game started in `environment` with the input plugin, which takes its input from
+// `input`; the caller adds its own variables and files.
+inline ProcessOptions GameWithInput(Environment environment, const InputChannel& input) {
+    ProcessOptions run;
+    run.argv = {VARROWIN_PROGRAM};
+    run.environment = std::move(environment);
+    for (auto& change : input.ProgramEnvironment(VARROWIN_E2E_PLUGINS)) {
+        run.environment.push_back(change);
+    }
+    return run;
 }
 
 inline QImage Picture(int number) {

@@ -80,12 +80,7 @@ TEST_P(KwinTest, MapsNoGpuDriverAndEndsThroughExit) {
     Desktop& kwin = Kwin();
     InputChannel input(folder + "/commands.txt");
 
-    ProcessOptions run;
-    run.argv = {VARROWIN_PROGRAM};
-    run.environment = kwin.ProgramEnvironment();
-    for (auto& change : input.ProgramEnvironment(VARROWIN_E2E_PLUGINS)) {
-        run.environment.push_back(change);
-    }
+    ProcessOptions run = GameWithInput(kwin.ProgramEnvironment(), input);
     if (theme.platformTheme != nullptr) {
         run.environment.emplace_back("QT_QPA_PLATFORMTHEME", theme.platformTheme);
     } else {

@@ -317,12 +317,7 @@ TEST_P(WaylandScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
             desktop = Desktop::Start(c.kind, options);
         }
         InputChannel input(folder + "/commands-" + std::to_string(percent) + ".txt");
-        ProcessOptions run;
-        run.argv = {VARROWIN_PROGRAM};
-        run.environment = desktop->ProgramEnvironment();
-        for (auto& change : input.ProgramEnvironment(VARROWIN_E2E_PLUGINS)) {
-            run.environment.push_back(change);
-        }
+        ProcessOptions run = GameWithInput(desktop->ProgramEnvironment(), input);
         run.environment.emplace_back("WAYLAND_DEBUG", "client");
         run.stderrFile = folder + "/stderr-" + std::to_string(percent) + ".txt";
         Process game(run);

@@ -78,12 +78,7 @@ TEST(WaylandTest, TheBoardAboutASlideAndExit) {
     WestonSession session(westonOptions);
     InputChannel input(folder + "/commands.txt");
 
-    ProcessOptions run;
-    run.argv = {VARROWIN_PROGRAM};
-    run.environment = session.ProgramEnvironment();
-    for (auto& change : input.ProgramEnvironment(VARROWIN_E2E_PLUGINS)) {
-        run.environment.push_back(change);
-    }
+    ProcessOptions run = GameWithInput(session.ProgramEnvironment(), input);
     // WAYLAND_DEBUG logs the requests the game makes of the compositor, on stderr.
     run.environment.emplace_back("WAYLAND_DEBUG", "client");
     run.stderrFile = folder + "/stderr.txt";

@@ -27,6 +27,16 @@ bool Holds(const std::vector<std::string>& atoms, const std::string& atom) {
     return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
 }
 
+// The frame, title bar included, in the middle of the screen, to a pixel.
+void ExpectCentred(const QRect& frame, QSize screen) {
+    EXPECT_LE(std::abs(2 * frame.x() + frame.width() - screen.width()), 1)
+        << "frame " << frame.width() << "x" << frame.height() << " at " << frame.x() << ","
+        << frame.y();
+    EXPECT_LE(std::abs(2 * frame.y() + frame.height() - screen.height()), 1)
+        << "frame " << frame.width() << "x" << frame.height() << " at " << frame.x() << ","
+        << frame.y();
+}
+
 std::string Join(const std::vector<std::string>& atoms) {
     std::string all;
     for (const std::string& a : atoms) {
@@ -77,13 +87,7 @@ TEST_F(WindowManagerTest, TheFrameTheCaptionAndTheAllowedActions) {
     const QRect frame(static_cast<int>(client.x() - left), static_cast<int>(client.y() - top),
                       static_cast<int>(client.width() + left + right),
                       static_cast<int>(client.height() + top + bottom));
-    const QSize screen = X().ScreenSize();
-    EXPECT_LE(std::abs(2 * frame.x() + frame.width() - screen.width()), 1)
-        << "frame " << frame.width() << "x" << frame.height() << " at " << frame.x() << ","
-        << frame.y();
-    EXPECT_LE(std::abs(2 * frame.y() + frame.height() - screen.height()), 1)
-        << "frame " << frame.width() << "x" << frame.height() << " at " << frame.x() << ","
-        << frame.y();
+    ExpectCentred(frame, X().ScreenSize());
     Keep(X().GrabScreen(), folder_, "desktop.png");
 
     EXPECT_EQ(X().Text(game_.Window(), "_NET_WM_NAME"), "Varrowin");
@@ -262,13 +266,7 @@ TEST_F(LateFrameTest, TheFrameToldLateIsCentredUnlessTheWindowWasMoved) {
         } else {
             const QRect frame(client.x() - 3, client.y() - 30, client.width() + 8,
                               client.height() + 36);
-            const QSize screen = session_.X().ScreenSize();
-            EXPECT_LE(std::abs(2 * frame.x() + frame.width() - screen.width()), 1)
-                << "frame " << frame.width() << "x" << frame.height() << " at " << frame.x() << ","
-                << frame.y();
-            EXPECT_LE(std::abs(2 * frame.y() + frame.height() - screen.height()), 1)
-                << "frame " << frame.width() << "x" << frame.height() << " at " << frame.x() << ","
-                << frame.y();
+            ExpectCentred(frame, session_.X().ScreenSize());
         }
         session_.X().Close(game.Window());
         EXPECT_EQ(game.ExitWithin(), 0);
