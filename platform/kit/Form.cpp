@@ -184,6 +184,7 @@ TForm::TForm(TComponent* Owner)
     window_->setAttribute(Qt::WA_QuitOnClose, false);
     qApp->installEventFilter(keyFilter_.get());
     RepaintOnActivation(window_.get());
+    ReportPaintedPixels(window_.get());
     SetClientWidget(client);
     UpdateFlags();
 }

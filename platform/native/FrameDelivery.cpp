@@ -12,9 +12,11 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtGlobal>
+#include <cmath>
 #include <cstdlib>
 
 #include <wayland-client-core.h>
+#include <wayland-client-protocol.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -170,3 +172,73 @@ void RepaintOnActivation(QWidget* window) {
 #else
 void RepaintOnActivation(QWidget*) {}
 #endif
+
+namespace {
+
+// Reports the device pixels of each paint in its window once more (ReportPaintedPixels).
+class PaintedPixels : public QObject {
+  public:
+    explicit PaintedPixels(QWidget* window) : QObject(window), window_(window) {
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !object->isWidgetType()) {
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(object);
+        QWindow* window = window_->windowHandle();
+        if (widget->window() != window_ || window == nullptr) {
+            return false;
+        }
+        // Where the content starts in the buffer, in device pixels: exactly, and as Qt
+        // rounds it (QMargins * qreal).
+        const qreal scale = window->devicePixelRatio();
+        const QMargins margins = window->frameMargins();
+        const QPointF exact(margins.left() * scale, margins.top() * scale);
+        const QPoint offset(qRound(exact.x()), qRound(exact.y()));
+        if (std::abs(exact.x() - offset.x()) < 1e-6 && std::abs(exact.y() - offset.y()) < 1e-6) {
+            return false;  // Qt's own report covers what it paints
+        }
+        auto* surface = static_cast<wl_surface*>(
+            QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
+        if (surface == nullptr || wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface)) <
+                                      WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+            return false;
+        }
+        // Qt clips a paint to its rectangles in the window, each corner rounded to the
+        // nearest device pixel; the widgets beneath and above paint what the widget
+        // leaves, in the same frame. The report reaches the compositor with the commit of
+        // the buffer painted.
+        const QPoint origin = widget->mapTo(window_, QPoint(0, 0));
+        QRect shown = widget->rect().translated(origin);  // the part its parents show
+        for (const QWidget* w = widget; w != window_; w = w->parentWidget()) {
+            const QWidget* parent = w->parentWidget();
+            shown &= parent->rect().translated(parent->mapTo(window_, QPoint(0, 0)));
+        }
+        for (const QRect& painted : static_cast<QPaintEvent*>(event)->region()) {
+            const QRect r = painted.translated(origin).intersected(shown);
+            if (r.isEmpty()) {
+                continue;
+            }
+            const QPoint from = QPointF(r.left() * scale, r.top() * scale).toPoint() + offset;
+            const QPoint to =
+                QPointF((r.right() + 1) * scale, (r.bottom() + 1) * scale).toPoint() + offset;
+            wl_surface_damage_buffer(surface, from.x(), from.y(), to.x() - from.x(),
+                                     to.y() - from.y());
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+void ReportPaintedPixels(QWidget* window) {
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        new PaintedPixels(window);
+    }
+}

@@ -43,3 +43,15 @@ void AwaitFrame(QWidget* widget);
 // unplaced in the corner of the screen, as inactive, until the pointer comes over it. A
 // paint takes a free buffer and commits it. Elsewhere it does nothing.
 void RepaintOnActivation(QWidget* window);
+
+// Has every device pixel that Qt paints into the top-level `window` reported to the
+// Wayland compositor as changed. Under a decoration that Qt draws itself, at a fractional
+// scale, Qt paints the window's content at the decoration's margins rounded to whole
+// device pixels, but reports what it painted at the margins unrounded: where the two lie
+// half a device pixel apart, the last device row (or column) of each painted rectangle
+// falls outside the region reported, and a compositor that takes from a buffer only the
+// pixels reported (mutter) goes on showing what was there before, a line along the lower
+// edge of a slid tile. The rectangles painted are reported once more, rounded as Qt
+// rounds them. Elsewhere (X11, a compositor's own decorations, a whole scale, margins
+// that are whole device pixels) it does nothing.
+void ReportPaintedPixels(QWidget* window);
