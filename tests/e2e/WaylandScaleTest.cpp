@@ -25,8 +25,10 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -100,6 +102,17 @@ std::vector<std::vector<int>> Calls(const std::string& log, const std::string& n
     return calls;
 }
 
+// How many commits the game's protocol log (WAYLAND_DEBUG) holds from byte `from` on.
+int CommitsFrom(const std::string& log, std::streamoff from) {
+    std::ifstream in(log);
+    in.seekg(from);
+    int commits = 0;
+    for (std::string line; std::getline(in, line);) {
+        commits += line.rfind('[', 0) == 0 && line.find(".commit()") != std::string::npos;
+    }
+    return commits;
+}
+
 // What is wrong with the game's buffers at the scale: it must have been told the scale
 // (in 120ths), and each surface it gave a viewport of w x h logical pixels must have had
 // a buffer of D(w) x D(h) device pixels. Empty when right.
@@ -165,15 +178,24 @@ QImage LastBuffer(InputChannel& input, const std::string& file) {
     return buffer.convertToFormat(QImage::Format_RGB32);
 }
 
-// Slides at `scale`, seen on the screen frame by frame: the tile beside the empty cell,
-// pressed through the input plugin, slid to the empty cell and back again, kSlides times
-// (a screenshot takes tens of milliseconds, so each slide shows a frame or two of its
-// way, each at its own offset). Every frame taken until the screen stands still must
-// show that tile as the block of device pixels it shows at rest, and some on their way.
-// `client` is the client area's top-left on the screen (device pixels).
-void CheckSlides(Desktop& desktop, InputChannel& input, const QImage& before, QPoint client,
-                 double scale, const std::string& folder) {
+// Slides at `scale`, seen on the screen frame by frame. The empty cell is first brought
+// to the bottom row, whose last device row is the play area's lower edge, where a
+// window's content rounded to device pixels otherwise than the compositor is told shows
+// first (tiles pressed below it, each slide waited for). Then the tile beside the empty
+// cell, pressed through the input plugin, is slid to the empty cell and back again, at
+// least kSlides times and until a frame has caught it on its way. A screenshot takes tens
+// of milliseconds, and on a busy machine a slide's length, so the game is held still in
+// the middle of each slide: once its protocol log (`log`) shows a few frames committed
+// after the press, it is stopped (SIGSTOP) while the screen is taken, and then let go on.
+// Every frame taken until the screen stands still must show that tile as the block of
+// device pixels it shows at rest, and some on their way. `client` is the client area's
+// top-left on the screen (device pixels).
+void CheckSlides(Desktop& desktop, InputChannel& input, Process& game, const std::string& log,
+                 QImage before, QPoint client, double scale, const std::string& folder) {
+    // The frames of a slide (of 33), from its first, after which the game is held still.
+    constexpr int kHeldAt = 8;
     constexpr int kSlides = 6;
+    constexpr int kMostSlides = 40;
     const GameLayout layout = GameLayout::Client(GameDesign());
     // The cell (column, row) on the screen, in device pixels.
     const auto cellRect = [&](QPoint cell) {
@@ -181,30 +203,68 @@ void CheckSlides(Desktop& desktop, InputChannel& input, const QImage& before, QP
         return QRect(client + QPoint(D(corner.x(), scale), D(corner.y(), scale)),
                      QSize(D(32, scale), D(32, scale)));
     };
-    // The board at 1: each logical pixel's first device pixel.
-    QImage board(128, 128, QImage::Format_RGB32);
-    for (int y = 0; y < 128; ++y) {
-        for (int x = 0; x < 128; ++x) {
-            board.setPixel(x, y,
-                           before.pixel(client.x() + D(layout.area.left() + x, scale),
-                                        client.y() + D(layout.area.top() + y, scale)));
+    // The empty cell of the board on a screen: each logical pixel's first device pixel.
+    const auto emptyOn = [&](const QImage& screen) -> std::optional<QPoint> {
+        QImage board(128, 128, QImage::Format_RGB32);
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                board.setPixel(x, y,
+                               screen.pixel(client.x() + D(layout.area.left() + x, scale),
+                                            client.y() + D(layout.area.top() + y, scale)));
+            }
         }
+        const std::optional<int> blank = BlankOf(ReadBoard(board, QPoint(0, 0), Picture(1)));
+        return blank ? std::optional<QPoint>(QPoint(*blank % 4, *blank / 4)) : std::nullopt;
+    };
+    std::optional<QPoint> blank = emptyOn(before);
+    ASSERT_TRUE(blank) << "no empty cell on the screen";
+    QPoint empty = *blank;
+    while (empty.y() < 3) {
+        const QPoint centre = layout.Cell(empty.x(), empty.y() + 1);
+        ASSERT_TRUE(
+            input.Send("press " + std::to_string(centre.x()) + " " + std::to_string(centre.y())));
+        const QPoint below = empty + QPoint(0, 1);
+        QImage last;
+        const bool down = PollUntil(Scaled(seconds(10)), [&] {
+            const QImage screen = desktop.Screen();
+            const bool still = !screen.isNull() && screen == last;
+            last = screen;
+            return still && emptyOn(screen) == below;
+        });
+        if (!down) {
+            Keep(last, folder, "slide-down.png");
+        }
+        const std::optional<QPoint> seenEmpty = emptyOn(last);
+        ASSERT_TRUE(down) << "the empty cell did not come down to row " << below.y() + 1
+                          << "; the screen shows "
+                          << (seenEmpty ? "it in row " + std::to_string(seenEmpty->y() + 1)
+                                        : std::string("no board whole"));
+        empty = below;
+        before = last;
     }
-    const Cells cells = ReadBoard(board, QPoint(0, 0), Picture(1));
-    const std::optional<int> blank = BlankOf(cells);
-    ASSERT_TRUE(blank) << Format(cells);
-    QPoint empty(*blank % 4, *blank / 4);
     QPoint moved = empty.x() > 0 ? empty - QPoint(1, 0) : empty + QPoint(1, 0);
     const QImage tile = before.copy(cellRect(moved));
     const QRect way = cellRect(moved).united(cellRect(empty));
     QImage atRest = before.copy(way);
     int seen = 0;
     int onItsWay = 0;
-    for (int slide = 0; slide < kSlides; ++slide) {
+    int slide = 0;
+    for (; slide < kSlides || (onItsWay == 0 && slide < kMostSlides); ++slide) {
         const QPoint centre = layout.Cell(moved.x(), moved.y());
+        const auto mark = static_cast<std::streamoff>(std::filesystem::file_size(log));
         ASSERT_TRUE(
             input.Send("press " + std::to_string(centre.x()) + " " + std::to_string(centre.y())));
         std::vector<QImage> frames;
+        if (PollUntil(
+                Scaled(seconds(5)), [&] { return CommitsFrom(log, mark) >= kHeldAt; },
+                milliseconds(1))) {
+            game.Signal(SIGSTOP);
+            const QImage held = desktop.Screen();
+            game.Signal(SIGCONT);
+            if (!held.isNull() && held.copy(way) != atRest) {
+                frames.push_back(held.copy(way));
+            }
+        }
         int same = 0;
         for (const auto limit = Clock::now() + Scaled(seconds(10));
              Clock::now() < limit && same < 10;) {
@@ -238,9 +298,9 @@ void CheckSlides(Desktop& desktop, InputChannel& input, const QImage& before, QP
         atRest = frames.back();
         std::swap(moved, empty);
     }
-    std::cout << "[ SLIDE ] " << seen << " frames seen in " << kSlides << " slides, " << onItsWay
-              << " with the tile on its way\n";
-    EXPECT_GE(onItsWay, 1) << "no frame of the slides was seen between the two cells";
+    std::cout << "[ SLIDE ] " << seen << " frames seen in " << slide
+              << " slides along the bottom row, " << onItsWay << " with the tile on its way\n";
+    EXPECT_GE(onItsWay, 1) << "no frame of " << slide << " slides was seen between the two cells";
 }
 
 // The menu bar's second title ("Settings") as Ink cuts it out of the screen: the bar is
@@ -395,14 +455,8 @@ TEST_P(WaylandScaleTest, EachScaleShowsThePicturesInWholeDevicePixels) {
                 EXPECT_TRUE(Magnified(AtDeviceScale(settings, scale), period));
             }
         }
-        if (percent == 150 && shows && c.kind == DesktopKind::Gnome) {
-            // mutter at 150 % now and then keeps a stale device row at a moved tile's
-            // lower edge (seen in about one run in ten, on some boards only), which this
-            // check catches; until that is mended the slides are watched on sway alone.
-            std::cout << "[ NOT CHECKED ] GNOME: slides at 150 % (a stale device row at a "
-                         "moved tile's edge, now and then, is not mended yet)\n";
-        } else if (percent == 150 && shows) {
-            CheckSlides(*desktop, input, screen, origin, scale, folder);
+        if (percent == 150 && shows) {
+            CheckSlides(*desktop, input, game, run.stderrFile, screen, origin, scale, folder);
         }
         EXPECT_EQ(BufferProblems(game.Stderr(), scale), "") << at;
         EXPECT_EQ(Complaints(game.Stderr()), "") << "Qt complained" << at;
