@@ -1,6 +1,7 @@
 // platform/native: a frame's way to the display server, over Qt's own connection to it: a
 // round trip to the X server, a flush to the Wayland compositor (whose connection Qt 6.4
-// offers only through its platform interface), and the steering of Qt's X11 backing store.
+// offers only through its platform interface), the steering of Qt's X11 backing store, and
+// on Wayland the report of what Qt painted where its own report falls short.
 #include "platform/native/FrameDelivery.h"
 
 #include <QtGui/qguiapplication_platform.h>

@@ -1,7 +1,7 @@
 // platform/native: a frame's way to the display server. The frame pacing of the class
 // library (platform/kit/FramePacing.h) decides when a frame is painted; these let what was painted
-// reach the display server at once and keep the window system's own waits out of the
-// next frame's way.
+// reach the display server at once, whole, and keep the window system's own waits out of
+// the next frame's way.
 #pragma once
 
 class QWidget;
