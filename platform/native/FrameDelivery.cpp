@@ -28,6 +28,11 @@ xcb_connection_t* X11Connection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// Whether the program runs on a Wayland compositor.
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith("wayland");
+}
+
 }  // namespace
 
 void WaitForWindowSystem() {
@@ -35,7 +40,7 @@ void WaitForWindowSystem() {
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         return;
     }
-    if (QGuiApplication::platformName().startsWith("wayland")) {
+    if (OnWayland()) {
         // Qt 6.4 offers the Wayland connection through the platform's native interface.
         void* display =
             QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display");
@@ -166,7 +171,7 @@ class ActivationRepaint : public QObject {
 }  // namespace
 
 void RepaintOnActivation(QWidget* window) {
-    if (QGuiApplication::platformName().startsWith("wayland")) {
+    if (OnWayland()) {
         new ActivationRepaint(window);
     }
 }
@@ -239,7 +244,7 @@ class PaintedPixels : public QObject {
 }  // namespace
 
 void ReportPaintedPixels(QWidget* window) {
-    if (QGuiApplication::platformName().startsWith("wayland")) {
+    if (OnWayland()) {
         new PaintedPixels(window);
     }
 }

@@ -203,6 +203,11 @@ void CheckSlides(Desktop& desktop, InputChannel& input, Process& game, const std
         return QRect(client + QPoint(D(corner.x(), scale), D(corner.y(), scale)),
                      QSize(D(32, scale), D(32, scale)));
     };
+    // A press of the cell (column, row) through the input plugin.
+    const auto press = [&](QPoint cell) {
+        const QPoint centre = layout.Cell(cell.x(), cell.y());
+        return input.Send("press " + std::to_string(centre.x()) + " " + std::to_string(centre.y()));
+    };
     // The empty cell of the board on a screen: each logical pixel's first device pixel.
     const auto emptyOn = [&](const QImage& screen) -> std::optional<QPoint> {
         QImage board(128, 128, QImage::Format_RGB32);
@@ -220,10 +225,8 @@ void CheckSlides(Desktop& desktop, InputChannel& input, Process& game, const std
     ASSERT_TRUE(blank) << "no empty cell on the screen";
     QPoint empty = *blank;
     while (empty.y() < 3) {
-        const QPoint centre = layout.Cell(empty.x(), empty.y() + 1);
-        ASSERT_TRUE(
-            input.Send("press " + std::to_string(centre.x()) + " " + std::to_string(centre.y())));
         const QPoint below = empty + QPoint(0, 1);
+        ASSERT_TRUE(press(below));
         QImage last;
         const bool down = PollUntil(Scaled(seconds(10)), [&] {
             const QImage screen = desktop.Screen();
@@ -250,10 +253,8 @@ void CheckSlides(Desktop& desktop, InputChannel& input, Process& game, const std
     int onItsWay = 0;
     int slide = 0;
     for (; slide < kSlides || (onItsWay == 0 && slide < kMostSlides); ++slide) {
-        const QPoint centre = layout.Cell(moved.x(), moved.y());
         const auto mark = static_cast<std::streamoff>(std::filesystem::file_size(log));
-        ASSERT_TRUE(
-            input.Send("press " + std::to_string(centre.x()) + " " + std::to_string(centre.y())));
+        ASSERT_TRUE(press(moved));
         std::vector<QImage> frames;
         if (PollUntil(
                 Scaled(seconds(5)), [&] { return CommitsFrom(log, mark) >= kHeldAt; },
